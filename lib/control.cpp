@@ -1,0 +1,230 @@
+#include "control.h"
+
+#include "errors.h"
+#include "freeformat.h"
+#include "text.h"
+
+namespace qwl {
+
+namespace {
+
+using PS = PromptStyle;
+using DR = DefaultRule;
+using DM = DateMessage;
+using LV = ListVariant;
+
+// The programs' values, in the order of the Program enumeration.
+const ProgramValues kValues[] = {
+    {"qwlrun", true, "   Enter name of control file (cr=qwlrun.ctl; ctl-brk to quit): ", PS::open_line, 120,
+     DR::first_four_blank, "qwlrun.ctl", false, "07/09/18", DM::two_line, LV::stop_or_end, 120, true, false, 200,
+     100, 120},
+    {"fullresrun", true, "   Enter name of control file (cr=fullresrun.ctl; ctl-brk to quit): ", PS::open_line, 120,
+     DR::first_four_blank, "fullresrun.ctl", false, "02/06/24", DM::two_line, LV::stop_or_end, 120, true, false, 200,
+     100, 120},
+    {"gainquot", true, "   Enter name of control file (cr=gainquot.ctl; ctl-brk to quit): ", PS::open_line, 200,
+     DR::first_four_blank, "gainquot.ctl", false, nullptr, DM::none, LV::stop_only, 80, false, true, 50, 100, 80},
+    {"slabfit", false, " Enter name of control file (Enter = slabfit.ctl; ctl-brk to quit): ", PS::open_line, 40,
+     DR::all_blank, "slabfit.ctl", false, "09/16/21", DM::two_line, LV::pairs, 200, true, false, 50, 80, 200},
+    {"tzprof", false, " Enter name of control file (Enter = tzprof.ctl; ctl-brk to quit): ", PS::open_line, 40,
+     DR::all_blank, "tzprof.ctl", false, "02/12/16", DM::two_line, LV::stop_or_end, 200, true, false, 50, 80, 200},
+    {"greentrace", false, " Enter name of control file (\"Enter\" = greentrace.ctl; ctl-brk to quit): ", PS::own_line,
+     200, DR::blank_after_trimming, "greentrace.ctl", true, "12/20/15", DM::greentrace, LV::none, 0, false, false, 60,
+     100, 200},
+    {"stepcols", false, " Enter name of control file (cr = stepcols.ctl; ctl-brk to quit): ", PS::open_line, 80,
+     DR::all_blank, "stepcols.ctl", false, "12/15/14", DM::two_line, LV::stop_only, 100, false, true, 50, 80, 100},
+    {"tzcols", false, " Enter name of control file (cr = tzcols.ctl; ctl-brk to quit): ", PS::open_line, 80,
+     DR::all_blank, "tzcols.ctl", false, nullptr, DM::none, LV::stop_only, 100, false, true, 50, 80, 100},
+    {"fullresprep", false, " Enter name of control file (cr=fullresprep.ctl; ctl-brk to quit): ", PS::open_line, 300,
+     DR::first_four_blank, "fullresprep.ctl", false, "09/09/11", DM::fullresprep, LV::none, 0, false, false, 200, 100,
+     300},
+    {"tzsumm", false, " Enter name of control file (cr = tzsumm.ctl; ctl-brk to quit): ", PS::open_line, 80,
+     DR::all_blank, "tzsumm.ctl", false, nullptr, DM::none, LV::stop_or_end, 100, false, false, 50, 80, 100},
+};
+
+}  // namespace
+
+const ProgramValues& program_values(Program program) { return kValues[static_cast<int>(program)]; }
+
+ControlFile::ControlFile(Program program)
+    : values_(program_values(program)),
+      f_ctl_(blank_text(values_.answer_width)),
+      cmnts2skip_(values_.comment_lines, values_.comment_chars) {}
+
+ControlFile::~ControlFile() { close(); }
+
+void ControlFile::open() {
+  if (values_.empty_line_first) write_line(CONSOLE, "");
+  for (;;) {
+    assign_text(f_ctl_, "");
+    write_line(CONSOLE, values_.prompt, values_.prompt_style == PromptStyle::open_line);
+    if (!read_text_line(CONSOLE, f_ctl_, true)) {
+      input_error("console input", source(CONSOLE).line_number() + 1, "the name of the control file",
+                  "the end of the input");
+    }
+    bool take_default = false;
+    switch (values_.default_rule) {
+      case DefaultRule::first_four_blank:
+        take_default = f_ctl_.compare(0, 4, "    ") == 0;
+        break;
+      case DefaultRule::all_blank:
+        take_default = len_trim(f_ctl_) == 0;
+        break;
+      case DefaultRule::blank_after_trimming: {
+        std::string t = f_ctl_;
+        int nc = 0;
+        trim_c(t, nc);
+        take_default = nc == 0;
+        break;
+      }
+    }
+    if (take_default) assign_text(f_ctl_, values_.default_name);
+    trim_c(f_ctl_, nc_f_ctl_);
+    const std::string_view nm = content(f_ctl_, nc_f_ctl_);
+    if (file_exists(nm)) break;
+    if (values_.greentrace_not_found) {
+      write_line(CONSOLE, " ******* FILE " + std::string(nm) + " DOES NOT EXIST, ENTER A VALID FILE NAME ******* ");
+    } else {
+      write_line(CONSOLE, " ******* FILE DOES NOT EXIST ******* ");
+    }
+  }
+  get_lun(nu_ctl_);
+  open_read(nu_ctl_, content(f_ctl_, nc_f_ctl_));
+}
+
+void ControlFile::check_date() {
+  comments();
+  std::string date_in = blank_text(30);
+  read_text_line(nu_ctl_, date_in, false);
+  int nc_in = 0;
+  trim_c(date_in, nc_in);
+  std::string date_correct = blank_text(8);
+  assign_text(date_correct, values_.date ? values_.date : "");
+  int nc_correct = 0;
+  trim_c(date_correct, nc_correct);
+  if (content(date_in, nc_in) == content(date_correct, nc_correct)) return;
+  const std::string correct(content(date_correct, nc_correct));
+  switch (values_.date_message) {
+    case DateMessage::two_line:
+      write_line(CONSOLE, " The control file has the wrong version date; STOP!");
+      write_line(CONSOLE, " The correct date is " + std::string(date_correct));
+      break;
+    case DateMessage::greentrace:
+      write_line(CONSOLE, " The control file has the wrong date (" + std::string(content(date_in, nc_in)) +
+                              "); the proper date is " + std::string(date_correct));
+      write_line(CONSOLE, " STOP!");
+      break;
+    case DateMessage::fullresprep:
+      write_line(CONSOLE, " The control file has the wrong date; STOP!");
+      break;
+    case DateMessage::none:
+      break;
+  }
+  close();
+  stop_run();
+}
+
+void ControlFile::comments() { skipcmnt(nu_ctl_, cmnts2skip_, nc_cmnts2skip_); }
+
+void ControlFile::text(std::string& var, int& nc) {
+  comments();
+  assign_text(var, "");
+  read_text_line(nu_ctl_, var, false);
+  trim_c(var, nc);
+}
+
+void ControlFile::keyword(std::string& var, int& nc) {
+  text(var, nc);
+  upstr(var);
+}
+
+bool ControlFile::yes_no() {
+  std::string buf = blank_text(values_.yes_no_width);
+  int nc = 0;
+  text(buf, nc);
+  upstr(buf);
+  return buf[0] == 'Y';
+}
+
+void ControlFile::numbers(std::initializer_list<Target> targets) {
+  comments();
+  read_free(nu_ctl_, targets, Branch::none);
+}
+
+bool ControlFile::next_list_line(std::string& name, int& nc) {
+  if (list_ended_) return false;
+  std::string buf = blank_text(values_.list_width);
+  for (;;) {
+    assign_text(buf, "");
+    const bool eof_branch = values_.list != ListVariant::stop_only;
+    if (!read_text_line(nu_ctl_, buf, eof_branch)) {
+      list_ended_ = true;
+      return false;
+    }
+    int nc_buf = 0;
+    trim_c(buf, nc_buf);
+    std::string buf4 = buf.substr(0, 4);
+    upstr(buf4);
+    if (values_.passes_over && (nc_buf == 0 || buf[0] == '!')) continue;
+    if (buf4 == "STOP") {
+      list_ended_ = true;
+      if (values_.close_at_stop) close();
+      return false;
+    }
+    assign_text(name, content(buf, nc_buf));
+    trim_c(name, nc);
+    return true;
+  }
+}
+
+bool ControlFile::exists_or_report(std::string_view name) const {
+  if (file_exists(name)) return true;
+  report_missing_file(name);
+  return false;
+}
+
+bool ControlFile::next_file(std::string& name, int& nc) {
+  while (next_list_line(name, nc)) {
+    if (exists_or_report(content(name, nc))) return true;
+  }
+  return false;
+}
+
+bool ControlFile::next_pair(std::string& in, int& nc_in, std::string& out, int& nc_out) {
+  if (list_ended_) return false;
+  std::string buf1 = blank_text(values_.list_width), buf2 = blank_text(values_.list_width);
+  for (;;) {
+    assign_text(buf1, "");
+    assign_text(buf2, "");
+    if (!read_text_line(nu_ctl_, buf1, true) || !read_text_line(nu_ctl_, buf2, true)) {
+      list_ended_ = true;
+      return false;
+    }
+    int nc1 = 0, nc2 = 0;
+    trim_c(buf1, nc1);
+    std::string buf4 = buf1.substr(0, 4);
+    upstr(buf4);
+    if (nc1 == 0 || buf1[0] == '!') continue;
+    if (buf4 == "STOP") {
+      list_ended_ = true;
+      return false;
+    }
+    trim_c(buf2, nc2);
+    assign_text(in, content(buf1, nc1));
+    trim_c(in, nc_in);
+    assign_text(out, content(buf2, nc2));
+    trim_c(out, nc_out);
+    if (exists_or_report(content(in, nc_in))) return true;
+  }
+}
+
+void ControlFile::close() {
+  if (nu_ctl_ >= 0 && unit_is_open(nu_ctl_)) close_unit(nu_ctl_);
+  nu_ctl_ = -1;
+}
+
+void report_missing_file(std::string_view name) {
+  write_line(CONSOLE, " ******* FILE " + std::string(name) + " DOES NOT EXIST ******* ");
+  write_line(CONSOLE, " Skipping to next file");
+}
+
+}  // namespace qwl

@@ -1,0 +1,624 @@
+#include "layout.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "errors.h"
+#include "text.h"
+#include "units.h"
+
+namespace qwl {
+
+// ---------------------------------------------------------------- parsing
+
+namespace {
+
+[[noreturn]] void bad_layout(std::string_view notation, const char* why) {
+  throw std::logic_error("layout \"" + std::string(notation) + "\": " + why);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+Layout::Layout(std::string_view nt) {
+  size_t k = 0;
+  std::vector<size_t> open;  // indices of unmatched Open codes
+  auto number = [&](int& v) {
+    if (k >= nt.size() || !is_digit(nt[k])) return false;
+    v = 0;
+    while (k < nt.size() && is_digit(nt[k])) v = v * 10 + (nt[k++] - '0');
+    return true;
+  };
+  auto upper = [&](size_t i) { return i < nt.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(nt[i]))) : '\0'; };
+  while (k < nt.size()) {
+    char c = nt[k];
+    if (c == ' ' || c == ',') {
+      ++k;
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      const char q = c;
+      ++k;
+      Code code{Op::Lit};
+      code.lit = static_cast<std::uint32_t>(literals_.size());
+      for (;;) {
+        if (k >= nt.size()) bad_layout(nt, "unterminated literal");
+        if (nt[k] == q) {
+          if (k + 1 < nt.size() && nt[k + 1] == q) {  // doubled quote
+            literals_ += q;
+            k += 2;
+            continue;
+          }
+          ++k;
+          break;
+        }
+        literals_ += nt[k++];
+      }
+      code.lit_len = static_cast<std::uint32_t>(literals_.size() - code.lit);
+      codes_.push_back(code);
+      continue;
+    }
+    if (c == '/') {
+      codes_.push_back({Op::Slash});
+      ++k;
+      continue;
+    }
+    if (c == '$') {
+      dollar_ = true;
+      ++k;
+      continue;
+    }
+    if (c == ')') {
+      if (open.empty()) bad_layout(nt, "unbalanced ')'");
+      Code code{Op::Close};
+      code.n = static_cast<int>(open.back());
+      open.pop_back();
+      if (open.empty()) reversion_ = static_cast<size_t>(code.n);  // last top-level group
+      codes_.push_back(code);
+      ++k;
+      continue;
+    }
+    int rep = 1;
+    const bool has_rep = number(rep);
+    if (k < nt.size() && nt[k] == '(') {
+      Code code{Op::Open};
+      code.n = rep;
+      open.push_back(codes_.size());
+      codes_.push_back(code);
+      ++k;
+      continue;
+    }
+    const char u = upper(k);
+    if (u == 'X') {
+      Code code{Op::X};
+      code.n = has_rep ? rep : 1;
+      codes_.push_back(code);
+      ++k;
+      continue;
+    }
+    if (u == 'P') {
+      Code code{Op::Scale};
+      code.n = has_rep ? rep : 0;
+      codes_.push_back(code);
+      ++k;
+      continue;
+    }
+    if (u == 'T') {
+      ++k;
+      Code code{Op::T};
+      if (!number(code.n) || code.n < 1) bad_layout(nt, "T needs a column");
+      if (has_rep) bad_layout(nt, "repeat count before T");
+      codes_.push_back(code);
+      continue;
+    }
+    Code code{};
+    if (u == 'A') {
+      code.op = Op::A;
+      ++k;
+      number(code.w);
+    } else if (u == 'I') {
+      code.op = Op::I;
+      ++k;
+      if (!number(code.w)) bad_layout(nt, "I needs a width");
+    } else if (u == 'F' || u == 'E') {
+      ++k;
+      if (u == 'E' && upper(k) == 'S') {
+        code.op = Op::ES;
+        ++k;
+      } else {
+        code.op = (u == 'F') ? Op::F : Op::E;
+      }
+      if (!number(code.w)) bad_layout(nt, "real field needs a width");
+      if (k >= nt.size() || nt[k] != '.') bad_layout(nt, "real field needs .d");
+      ++k;
+      if (!number(code.d)) bad_layout(nt, "real field needs decimals");
+      if (code.op != Op::F && upper(k) == 'E') {
+        ++k;
+        if (!number(code.e) || code.e < 1) bad_layout(nt, "exponent width");
+      }
+    } else {
+      bad_layout(nt, "unknown code");
+    }
+    has_values_ = true;
+    if (has_rep && rep != 1) {
+      Code g{Op::Open};
+      g.n = rep;
+      const size_t at = codes_.size();
+      codes_.push_back(g);
+      codes_.push_back(code);
+      Code cl{Op::Close};
+      cl.n = static_cast<int>(at);
+      codes_.push_back(cl);  // a repeated single code is no group for reversion
+    } else {
+      codes_.push_back(code);
+    }
+  }
+  if (!open.empty()) bad_layout(nt, "unbalanced '('");
+}
+
+// ---------------------------------------------------------------- number forms
+
+namespace {
+
+// Writes `text` right-aligned in w columns, or w asterisks when it is longer.
+void put_right(char* out, int w, const char* text, int len) {
+  if (len > w) {
+    std::memset(out, '*', static_cast<size_t>(w));
+    return;
+  }
+  std::memset(out, ' ', static_cast<size_t>(w - len));
+  std::memcpy(out + (w - len), text, static_cast<size_t>(len));
+}
+
+// Not-a-number and infinities: the text that fits, right-aligned.
+bool put_special(char* out, int w, float v) {
+  if (std::isnan(v)) {
+    put_right(out, w, "NaN", 3);
+    return true;
+  }
+  if (std::isinf(v)) {
+    const bool neg = v < 0;
+    if (w >= (neg ? 9 : 8)) put_right(out, w, neg ? "-Infinity" : "Infinity", neg ? 9 : 8);
+    else put_right(out, w, neg ? "-Inf" : "Inf", neg ? 4 : 3);
+    return true;
+  }
+  return false;
+}
+
+void put_int(char* out, int w, int v) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  put_right(out, w, buf, static_cast<int>(r.ptr - buf));
+}
+
+void put_fixed(char* out, int w, int d, float v) {
+  if (put_special(out, w, v)) return;
+  if (v == 0.0f) v = 0.0f;  // no sign for a negative zero
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+  if (r.ec != std::errc()) {
+    put_right(out, w, "", w + 1);
+    return;
+  }
+  int len = static_cast<int>(r.ptr - buf);
+  if (len > w) {
+    // Without the 0 before the point a magnitude below 1 may still fit (.50).
+    const int z = (buf[0] == '-') ? 1 : 0;
+    if (buf[z] == '0' && len - 1 <= w && len > z + 1 && buf[z + 1] == '.') {
+      std::memmove(buf + z, buf + z + 1, static_cast<size_t>(len - z - 1));
+      --len;
+    }
+  }
+  put_right(out, w, buf, len);
+}
+
+// Scientific form with one digit before the point (ES, or E after 1P), or the
+// 0.ddd form of E without a scale; `e` exponent digits (0: two).
+void put_exp(char* out, int w, int d, int e, float v, bool one_digit_before) {
+  if (put_special(out, w, v)) return;
+  if (v == 0.0f) v = 0.0f;
+  char buf[64];
+  const int prec = one_digit_before ? d : (d > 0 ? d - 1 : 0);
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, prec);
+  // buf: [-]D[.DDD]e(+|-)XX
+  char* ep = static_cast<char*>(std::memchr(buf, 'e', static_cast<size_t>(r.ptr - buf)));
+  int expo = 0;
+  std::from_chars(ep + (ep[1] == '+' ? 2 : 1), r.ptr, expo);
+  char res[64];
+  int n = 0;
+  const char* m = buf;
+  if (*m == '-') res[n++] = *m++;
+  if (one_digit_before) {
+    while (m < ep) res[n++] = *m++;
+  } else {
+    if (v != 0.0f) ++expo;
+    res[n++] = '0';
+    res[n++] = '.';
+    for (const char* q = m; q < ep; ++q) {
+      if (*q != '.') res[n++] = *q;
+    }
+    if (d == 0) --n;  // no digits after the point
+  }
+  const int ed = e > 0 ? e : 2;
+  const int aexp = expo < 0 ? -expo : expo;
+  char ebuf[16];
+  auto er = std::to_chars(ebuf, ebuf + sizeof ebuf, aexp);
+  const int elen = static_cast<int>(er.ptr - ebuf);
+  if (elen > ed) {
+    put_right(out, w, "", w + 1);  // exponent does not fit
+    return;
+  }
+  res[n++] = 'E';
+  res[n++] = expo < 0 ? '-' : '+';
+  for (int i = elen; i < ed; ++i) res[n++] = '0';
+  std::memcpy(res + n, ebuf, static_cast<size_t>(elen));
+  n += elen;
+  if (n > w && !one_digit_before && res[res[0] == '-' ? 1 : 0] == '0') {
+    // The optional 0 before the point of the 0.ddd form.
+    const int z = res[0] == '-' ? 1 : 0;
+    std::memmove(res + z, res + z + 1, static_cast<size_t>(n - z - 1));
+    --n;
+  }
+  put_right(out, w, res, n);
+}
+
+[[noreturn]] void item_mismatch(const char* want) {
+  throw std::logic_error(std::string("layout item of the wrong kind: the field needs ") + want);
+}
+
+// Writes one value field at `out` (w columns, already reserved).
+void put_value(char* out, const Layout::Code& c, int w, const Item& it, int scale) {
+  switch (c.op) {
+    case Layout::Op::A: {
+      if (it.kind != Item::Kind::Text) item_mismatch("a text");
+      const int len = static_cast<int>(it.s.size());
+      if (len >= w) std::memcpy(out, it.s.data(), static_cast<size_t>(w));
+      else put_right(out, w, it.s.data(), len);
+      return;
+    }
+    case Layout::Op::I:
+      if (it.kind != Item::Kind::Int) item_mismatch("an integer");
+      put_int(out, w, it.i);
+      return;
+    case Layout::Op::F:
+      if (it.kind != Item::Kind::Real) item_mismatch("a real");
+      put_fixed(out, w, c.d, it.r);
+      return;
+    case Layout::Op::ES:
+      if (it.kind != Item::Kind::Real) item_mismatch("a real");
+      put_exp(out, w, c.d, c.e, it.r, true);
+      return;
+    case Layout::Op::E:
+      if (it.kind != Item::Kind::Real) item_mismatch("a real");
+      if (scale != 0 && scale != 1) throw std::logic_error("only 0P and 1P are supported");
+      put_exp(out, w, c.d, c.e, it.r, scale == 1);
+      return;
+    default:
+      return;
+  }
+}
+
+// The interpreter shared by writing: calls `emit(line, last)` for each line.
+template <class Emit>
+void run_write(const Layout& layout, std::span<const Item> items, std::string& line, Emit emit) {
+  const auto& codes = layout.codes();
+  struct Frame {
+    size_t open;
+    int left;
+  };
+  Frame stack[16];
+  int depth = 0;
+  size_t next_item = 0;
+  size_t pos = 0;  // 0-based column of the next field
+  int scale = 0;
+  line.clear();
+  auto place = [&](size_t width) -> char* {
+    if (line.size() < pos + width) line.resize(pos + width, ' ');
+    char* p = line.data() + pos;
+    pos += width;
+    return p;
+  };
+  size_t ip = 0;
+  bool consumed_this_pass = false;
+  for (;;) {
+    if (ip >= codes.size()) {
+      if (next_item < items.size() && layout.has_value_codes() && consumed_this_pass) {
+        emit(line, false);
+        line.clear();
+        pos = 0;
+        ip = layout.reversion();
+        depth = 0;
+        consumed_this_pass = false;
+        continue;
+      }
+      emit(line, true);
+      return;
+    }
+    const Layout::Code& c = codes[ip];
+    switch (c.op) {
+      case Layout::Op::Lit: {
+        const std::string_view s = layout.literal(c);
+        std::memcpy(place(s.size()), s.data(), s.size());
+        break;
+      }
+      case Layout::Op::X:
+        pos += static_cast<size_t>(c.n);
+        break;
+      case Layout::Op::T:
+        pos = static_cast<size_t>(c.n - 1);
+        break;
+      case Layout::Op::Slash:
+        emit(line, false);
+        line.clear();
+        pos = 0;
+        break;
+      case Layout::Op::Scale:
+        scale = c.n;
+        break;
+      case Layout::Op::Open:
+        if (depth == 16) throw std::logic_error("layout groups nested too deeply");
+        stack[depth++] = {ip, c.n};
+        break;
+      case Layout::Op::Close:
+        if (depth > 0 && --stack[depth - 1].left > 0) {
+          ip = stack[depth - 1].open;
+        } else if (depth > 0) {
+          --depth;
+        }
+        break;
+      case Layout::Op::Dollar:
+        break;
+      default: {
+        if (next_item >= items.size()) {
+          emit(line, true);
+          return;
+        }
+        const Item& it = items[next_item++];
+        consumed_this_pass = true;
+        int w = c.w;
+        if (c.op == Layout::Op::A && w == 0) w = static_cast<int>(it.s.size());
+        put_value(place(static_cast<size_t>(w)), c, w, it, scale);
+        break;
+      }
+    }
+    ++ip;
+  }
+}
+
+}  // namespace
+
+void write_rec(int lun, const Layout& layout, std::span<const Item> items) {
+  static thread_local std::string line;
+  const bool open = layout.leaves_line_open();
+  run_write(layout, items, line, [&](const std::string& l, bool last) { write_line(lun, l, last && open); });
+}
+
+void format_rec(std::string& out, const Layout& layout, std::span<const Item> items) {
+  static thread_local std::string line;
+  out.clear();
+  bool first = true;
+  run_write(layout, items, line, [&](const std::string& l, bool) {
+    if (!first) out += '\n';
+    out += l;
+    first = false;
+  });
+}
+
+void format_cell(std::string& cell, const Layout& layout, const Item& item) {
+  // A single value code (after optional scale codes) filling the whole cell.
+  int scale = 0;
+  for (const auto& c : layout.codes()) {
+    if (c.op == Layout::Op::Scale) {
+      scale = c.n;
+      continue;
+    }
+    int w = c.w;
+    if (c.op == Layout::Op::A && w == 0) w = static_cast<int>(item.s.size());
+    if (static_cast<size_t>(w) != cell.size()) throw std::logic_error("format_cell: field and cell widths differ");
+    put_value(cell.data(), c, w, item, scale);
+    return;
+  }
+  throw std::logic_error("format_cell: layout without a field");
+}
+
+// ---------------------------------------------------------------- reading numbers
+
+bool parse_int(std::string_view t, int& value) {
+  if (t.empty()) return false;
+  size_t k = 0;
+  bool neg = false;
+  if (t[0] == '+' || t[0] == '-') {
+    neg = t[0] == '-';
+    k = 1;
+  }
+  if (k >= t.size()) return false;
+  long long v = 0;
+  for (; k < t.size(); ++k) {
+    if (!is_digit(t[k])) return false;
+    v = v * 10 + (t[k] - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (neg) v = -v;
+  if (v > 2147483647LL || v < -2147483648LL) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool parse_real(std::string_view t, int implied, float& value) {
+  // Canonical form for from_chars: [-]digits[.digits]e<exp>.
+  char buf[96];
+  size_t n = 0;
+  size_t k = 0;
+  if (t.empty()) return false;
+  if (t[0] == '+' || t[0] == '-') {
+    if (t[0] == '-') buf[n++] = '-';
+    k = 1;
+  }
+  int ndig = 0;
+  bool point = false;
+  for (; k < t.size(); ++k) {
+    const char c = t[k];
+    if (is_digit(c)) {
+      if (n >= sizeof buf - 16) return false;
+      buf[n++] = c;
+      ++ndig;
+    } else if (c == '.' && !point) {
+      point = true;
+      buf[n++] = '.';
+    } else {
+      break;
+    }
+  }
+  if (ndig == 0) return false;
+  int expo = 0;
+  if (k < t.size()) {
+    char c = t[k];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
+      ++k;
+      if (k >= t.size()) return false;  // "1.0E" is not a number
+      c = t[k];
+    }
+    if (c != '+' && c != '-' && !is_digit(c)) return false;
+    if (!parse_int(t.substr(k), expo)) return false;
+    if (expo > 100000 || expo < -100000) return false;
+  }
+  if (!point) expo -= implied;
+  buf[n++] = 'e';
+  auto er = std::to_chars(buf + n, buf + sizeof buf, expo);
+  n = static_cast<size_t>(er.ptr - buf);
+  float v = 0.0f;
+  auto r = std::from_chars(buf, buf + n, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    double dv = 0.0;
+    std::from_chars(buf, buf + n, dv);
+    if (std::fabs(dv) >= 1.0 || std::isinf(dv)) return false;  // beyond a 4-byte real
+    v = static_cast<float>(dv);                                  // underflow: 0 or subnormal
+  } else if (r.ec != std::errc() || r.ptr != buf + n) {
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+// ---------------------------------------------------------------- reading fixed fields
+
+namespace {
+
+const char* target_kind(const Target& t) {
+  switch (t.kind) {
+    case Target::Kind::Int: return "an integer";
+    case Target::Kind::Real: return "a real number";
+    default: return "a text";
+  }
+}
+
+}  // namespace
+
+bool read_rec(int lun, const Layout& layout, std::initializer_list<Target> targets, bool eof_branch) {
+  return read_rec(source(lun), layout, targets, eof_branch);
+}
+
+bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Target> targets, bool eof_branch) {
+  std::string_view line;
+  auto next = [&]() -> bool {
+    if (src.next_line(line)) return true;
+    if (eof_branch) return false;
+    input_error(src.source_name(), src.line_number() + 1, "a line of fixed fields", "the end of the file");
+  };
+  if (!next()) return false;
+  const auto& codes = layout.codes();
+  struct Frame {
+    size_t open;
+    int left;
+  };
+  Frame stack[16];
+  int depth = 0;
+  size_t pos = 0;
+  size_t ti = 0;
+  const Target* tv = targets.begin();
+  const size_t nt = targets.size();
+  size_t ip = 0;
+  char field[256];
+  while (ti < nt) {
+    if (ip >= codes.size()) {  // reversion: a new line
+      if (!layout.has_value_codes()) break;
+      if (!next()) return false;
+      pos = 0;
+      depth = 0;
+      ip = layout.reversion();
+      continue;
+    }
+    const Layout::Code& c = codes[ip];
+    switch (c.op) {
+      case Layout::Op::X: pos += static_cast<size_t>(c.n); break;
+      case Layout::Op::T: pos = static_cast<size_t>(c.n - 1); break;
+      case Layout::Op::Slash:
+        if (!next()) return false;
+        pos = 0;
+        break;
+      case Layout::Op::Open: stack[depth++] = {ip, c.n}; break;
+      case Layout::Op::Close:
+        if (depth > 0 && --stack[depth - 1].left > 0) ip = stack[depth - 1].open;
+        else if (depth > 0) --depth;
+        break;
+      case Layout::Op::Lit:
+      case Layout::Op::Dollar:
+      case Layout::Op::Scale: break;
+      default: {
+        const Target& t = tv[ti++];
+        size_t w = static_cast<size_t>(c.w);
+        if (c.op == Layout::Op::A) {
+          if (t.kind != Target::Kind::Text) throw std::logic_error("A field needs a text target");
+          std::string& s = *t.s;
+          std::string_view cols = pos < line.size() ? line.substr(pos) : std::string_view();
+          if (w == 0) {
+            w = s.size();
+            assign_text(s, cols.substr(0, std::min(cols.size(), w)));
+          } else {
+            // w columns (blank beyond the line end); a shorter text takes the rightmost.
+            std::string tmp(w, ' ');
+            std::string_view got = cols.substr(0, std::min(cols.size(), w));
+            std::copy(got.begin(), got.end(), tmp.begin());
+            if (s.size() < w) assign_text(s, std::string_view(tmp).substr(w - s.size()));
+            else assign_text(s, tmp);
+          }
+          pos += w;
+          break;
+        }
+        // Numeric field: blanks ignored, all blank reads 0.
+        size_t n = 0;
+        for (size_t j = pos; j < pos + w && j < line.size(); ++j) {
+          if (line[j] != ' ' && n < sizeof field) field[n++] = line[j];
+        }
+        pos += w;
+        const std::string_view tok(field, n);
+        bool ok = true;
+        if (t.kind == Target::Kind::Int) {
+          if (c.op != Layout::Op::I) throw std::logic_error("integer target needs an I field");
+          if (n == 0) *t.i = 0;
+          else ok = parse_int(tok, *t.i);
+        } else if (t.kind == Target::Kind::Real) {
+          if (c.op == Layout::Op::I) throw std::logic_error("real target needs a real field");
+          if (n == 0) *t.r = 0.0f;
+          else ok = parse_real(tok, c.d, *t.r);
+        } else {
+          throw std::logic_error("text target needs an A field");
+        }
+        if (!ok) {
+          input_error(src.source_name(), src.line_number(),
+                      std::string(target_kind(t)) + " in columns " + std::to_string(pos - w + 1) + "-" +
+                          std::to_string(pos),
+                      "\"" + std::string(tok) + "\"");
+        }
+        break;
+      }
+    }
+    ++ip;
+  }
+  return true;
+}
+
+}  // namespace qwl

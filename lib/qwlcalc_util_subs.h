@@ -1,0 +1,16 @@
+// The shared routine library of the suite: every program includes this header.
+#pragma once
+
+#include "capacities.h"
+#include "control.h"
+#include "errors.h"
+#include "freeformat.h"
+#include "fullres.h"
+#include "layout.h"
+#include "model_columns.h"
+#include "model_traveltime.h"
+#include "numeric.h"
+#include "qwl.h"
+#include "text.h"
+#include "units.h"
+#include "velocity.h"

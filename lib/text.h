@@ -1,0 +1,34 @@
+// Fixed-length texts.
+//
+// A fixed-length text is a std::string whose size() is its declared length;
+// it is kept blank-padded, and its content length is carried beside it by the
+// caller (nc_f_ctl beside f_ctl).  "Blank" is the space character only; a tab
+// is content except where trim_c turns it into a blank.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qwl {
+
+// A text of declared length n, all blanks.
+inline std::string blank_text(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+// Sets `text` (keeping its declared length) to `value`, cut or blank-padded.
+void assign_text(std::string& text, std::string_view value);
+
+// The first `nc` characters of `text` (its content, once trimmed).
+inline std::string_view content(const std::string& text, int nc) {
+  return std::string_view(text).substr(0, static_cast<size_t>(nc < 0 ? 0 : nc));
+}
+
+// Upper-cases "a" to "z" over the whole declared length; nothing else changes.
+void upstr(std::string& text);
+
+// Turns tabs into blanks and left-justifies the content; `nchar` is its length.
+void trim_c(std::string& cstr, int& nchar);
+
+// The position of the last character that is not a blank, 0 when there is none.
+int len_trim(std::string_view text);
+
+}  // namespace qwl

@@ -1,0 +1,249 @@
+#include "units.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "errors.h"
+#include "text.h"
+
+namespace qwl {
+
+namespace {
+
+// A file held whole in memory, read line by line with one step back.
+class FileSource : public LineSource {
+ public:
+  FileSource(std::string name, std::string data) : name_(std::move(name)), data_(std::move(data)) {}
+  bool next_line(std::string_view& line) override {
+    if (pos_ >= data_.size()) return false;
+    prev_pos_ = pos_;
+    size_t end = data_.find('\n', pos_);
+    size_t next = end == std::string::npos ? data_.size() : end + 1;
+    if (end == std::string::npos) end = data_.size();
+    // A CRLF line end counts as one line end.
+    if (end > pos_ && data_[end - 1] == '\r') --end;
+    line = std::string_view(data_).substr(pos_, end - pos_);
+    pos_ = next;
+    ++line_;
+    stepped_ = false;
+    return true;
+  }
+  void step_back() override {
+    if (stepped_ || line_ == 0) return;
+    pos_ = prev_pos_;
+    --line_;
+    stepped_ = true;
+  }
+  const std::string& source_name() const override { return name_; }
+  long line_number() const override { return line_; }
+
+ private:
+  std::string name_;
+  std::string data_;
+  size_t pos_ = 0;
+  size_t prev_pos_ = 0;
+  long line_ = 0;
+  bool stepped_ = false;
+};
+
+// Standard input, keeping the last line so that it can be stepped back over.
+class ConsoleSource : public LineSource {
+ public:
+  bool next_line(std::string_view& line) override {
+    if (replay_) {
+      replay_ = false;
+      ++line_;
+      line = last_;
+      return true;
+    }
+    if (!std::getline(std::cin, last_)) return false;
+    if (!last_.empty() && last_.back() == '\r') last_.pop_back();
+    ++line_;
+    line = last_;
+    return true;
+  }
+  void step_back() override {
+    if (line_ > 0 && !replay_) {
+      replay_ = true;
+      --line_;
+    }
+  }
+  const std::string& source_name() const override { return name_; }
+  long line_number() const override { return line_; }
+
+ private:
+  std::string name_ = "console input";
+  std::string last_;
+  long line_ = 0;
+  bool replay_ = false;
+};
+
+struct Unit {
+  std::string name;
+  std::unique_ptr<FileSource> in;
+  std::FILE* out = nullptr;
+};
+
+std::array<std::unique_ptr<Unit>, 100> g_units;
+ConsoleSource g_console;
+
+Unit* find_unit(int lun) {
+  if (lun < 0 || lun >= static_cast<int>(g_units.size())) return nullptr;
+  return g_units[static_cast<size_t>(lun)].get();
+}
+
+void check_new_unit(int lun) {
+  if (lun < 10 || lun > 99) input_error("", 0, "a free file unit from 10 to 99", "unit " + std::to_string(lun));
+  if (g_units[static_cast<size_t>(lun)]) close_unit(lun);
+}
+
+}  // namespace
+
+bool TextSource::next_line(std::string_view& line) {
+  if (done_) return false;
+  done_ = true;
+  line = text_;
+  return true;
+}
+
+void get_lun(int& lun) {
+  for (int n = 99; n >= 10; --n) {
+    if (!g_units[static_cast<size_t>(n)]) {
+      lun = n;
+      return;
+    }
+  }
+  lun = -1;
+}
+
+bool file_exists(std::string_view name) {
+  if (name.empty()) return false;
+  struct stat st;
+  return ::stat(std::string(name).c_str(), &st) == 0;
+}
+
+void open_read(int lun, std::string_view name) {
+  check_new_unit(lun);
+  const std::string n(name);
+  std::ifstream f(n, std::ios::binary);
+  if (!f) {
+    input_error(n, 0, "an existing file to read", file_exists(n) ? "a file that cannot be read" : "no such file");
+  }
+  std::ostringstream s;
+  s << f.rdbuf();
+  auto u = std::make_unique<Unit>();
+  u->name = n;
+  u->in = std::make_unique<FileSource>(n, s.str());
+  g_units[static_cast<size_t>(lun)] = std::move(u);
+}
+
+void open_write(int lun, std::string_view name) {
+  check_new_unit(lun);
+  const std::string n(name);
+  std::FILE* f = std::fopen(n.c_str(), "wb");
+  if (!f) input_error(n, 0, "a file that can be written", "a name that cannot be opened for writing");
+  auto u = std::make_unique<Unit>();
+  u->name = n;
+  u->out = f;
+  g_units[static_cast<size_t>(lun)] = std::move(u);
+}
+
+void close_unit(int lun) {
+  Unit* u = find_unit(lun);
+  if (!u) return;
+  if (u->out) std::fclose(u->out);
+  g_units[static_cast<size_t>(lun)].reset();
+}
+
+bool unit_is_open(int lun) { return find_unit(lun) != nullptr; }
+
+void close_all_units() {
+  for (int n = 0; n < static_cast<int>(g_units.size()); ++n) close_unit(n);
+  std::fflush(stdout);
+}
+
+LineSource& source(int lun) {
+  if (lun == CONSOLE) return g_console;
+  Unit* u = find_unit(lun);
+  if (!u || !u->in) input_error("", 0, "a unit open for reading", "unit " + std::to_string(lun));
+  return *u->in;
+}
+
+bool read_line(int lun, std::string& line) {
+  std::string_view v;
+  if (!source(lun).next_line(v)) return false;
+  line.assign(v);
+  return true;
+}
+
+bool read_text_line(int lun, std::string& text, bool eof_branch) {
+  LineSource& src = source(lun);
+  std::string_view v;
+  if (!src.next_line(v)) {
+    if (eof_branch) return false;
+    input_error(src.source_name(), src.line_number() + 1, "a line of text", "the end of the file");
+  }
+  assign_text(text, v);
+  return true;
+}
+
+void backspace(int lun) { source(lun).step_back(); }
+
+void write_line(int lun, std::string_view text, bool open_line) {
+  std::FILE* f = nullptr;
+  if (lun == CONSOLE) {
+    f = stdout;
+  } else {
+    Unit* u = find_unit(lun);
+    if (!u || !u->out) input_error("", 0, "a unit open for writing", "unit " + std::to_string(lun));
+    f = u->out;
+  }
+  std::fwrite(text.data(), 1, text.size(), f);
+  if (!open_line) std::fputc('\n', f);
+  else if (lun == CONSOLE) std::fflush(f);
+}
+
+void skip(int lunit, int nlines) {
+  LineSource& src = source(lunit);
+  std::string_view v;
+  for (int i = 0; i < nlines; ++i) {
+    if (!src.next_line(v)) {
+      input_error(src.source_name(), src.line_number() + 1,
+                  std::to_string(nlines) + " lines to skip", "the end of the file");
+    }
+  }
+}
+
+CommentBlock::CommentBlock(int capacity_, int length_)
+    : capacity(capacity_), length(length_),
+      line(static_cast<size_t>(capacity_) + 1, blank_text(length_)) {}
+
+void skipcmnt(int nu, CommentBlock& comment, int& ncomments) {
+  LineSource& src = source(nu);
+  ncomments = 0;
+  std::string buf = blank_text(80);
+  std::string_view v;
+  for (;;) {
+    if (!src.next_line(v)) return;
+    assign_text(buf, v);
+    int nc_buf = 0;
+    trim_c(buf, nc_buf);
+    if (buf[0] == '!' || buf[0] == '|' || ncomments == 0) {
+      ++ncomments;
+      if (ncomments <= comment.capacity) {
+        assign_text(comment.line[static_cast<size_t>(ncomments)], content(buf, nc_buf));
+      }
+      continue;
+    }
+    src.step_back();
+    return;
+  }
+}
+
+}  // namespace qwl
