@@ -55,6 +55,11 @@ class FileSource : public LineSource {
 // Standard input, keeping the last line so that it can be stepped back over.
 class ConsoleSource : public LineSource {
  public:
+  void redirect(std::istream* in) {
+    in_ = in ? in : &std::cin;
+    line_ = 0;
+    replay_ = false;
+  }
   bool next_line(std::string_view& line) override {
     if (replay_) {
       replay_ = false;
@@ -62,7 +67,7 @@ class ConsoleSource : public LineSource {
       line = last_;
       return true;
     }
-    if (!std::getline(std::cin, last_)) return false;
+    if (!std::getline(*in_, last_)) return false;
     if (!last_.empty() && last_.back() == '\r') last_.pop_back();
     ++line_;
     line = last_;
@@ -78,6 +83,7 @@ class ConsoleSource : public LineSource {
   long line_number() const override { return line_; }
 
  private:
+  std::istream* in_ = &std::cin;
   std::string name_ = "console input";
   std::string last_;
   long line_ = 0;
@@ -92,6 +98,7 @@ struct Unit {
 
 std::array<std::unique_ptr<Unit>, 100> g_units;
 ConsoleSource g_console;
+std::FILE* g_console_out = nullptr;  // nullptr: standard output
 
 Unit* find_unit(int lun) {
   if (lun < 0 || lun >= static_cast<int>(g_units.size())) return nullptr;
@@ -104,6 +111,11 @@ void check_new_unit(int lun) {
 }
 
 }  // namespace
+
+void set_console(std::istream* in, std::FILE* out) {
+  g_console.redirect(in);
+  g_console_out = out;
+}
 
 bool TextSource::next_line(std::string_view& line) {
   if (done_) return false;
@@ -198,7 +210,7 @@ void backspace(int lun) { source(lun).step_back(); }
 void write_line(int lun, std::string_view text, bool open_line) {
   std::FILE* f = nullptr;
   if (lun == CONSOLE) {
-    f = stdout;
+    f = g_console_out ? g_console_out : stdout;
   } else {
     Unit* u = find_unit(lun);
     if (!u || !u->out) input_error("", 0, "a unit open for writing", "unit " + std::to_string(lun));

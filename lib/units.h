@@ -7,6 +7,8 @@
 // writes go to standard output, reads come from standard input.
 #pragma once
 
+#include <cstdio>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,10 @@ class TextSource : public LineSource {
 
 // The highest unit from 99 down to 10 that is not open, or -1.
 void get_lun(int& lun);
+
+// Where the console reads and writes (standard input and output unless a
+// test redirects them; nullptr restores the standard streams).
+void set_console(std::istream* in, std::FILE* out);
 
 // Whether a file of this name exists (an empty name never does).
 bool file_exists(std::string_view name);

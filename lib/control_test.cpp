@@ -1,0 +1,238 @@
+#include "control.h"
+
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "lib_test_support.h"
+#include "text.h"
+
+namespace qwl {
+namespace {
+
+using Control = InFolder;
+
+struct PromptCase {
+  Program program;
+  std::string answer;
+  const char* opened;  // name of the file opened, nullptr: not found
+};
+
+TEST_F(Control, DefaultNameRules) {
+  write("qwlrun.ctl", "x\n");
+  write("tzprof.ctl", "x\n");
+  write("greentrace.ctl", "x\n");
+  write("slabfit.ctl", "x\n");
+  write("my.ctl", "x\n");
+  const PromptCase cases[] = {
+      {Program::qwlrun, "    my.ctl", "qwlrun.ctl"},   {Program::qwlrun, "   my.ctl", "my.ctl"},
+      {Program::qwlrun, "", "qwlrun.ctl"},             {Program::tzprof, "    my.ctl", "my.ctl"},
+      {Program::tzprof, "", "tzprof.ctl"},             {Program::greentrace, "\t", "greentrace.ctl"},
+      {Program::slabfit, "\t", nullptr},               {Program::slabfit, "", "slabfit.ctl"},
+  };
+  for (const PromptCase& c : cases) {
+    console(c.answer + "\n");
+    ControlFile ctl(c.program);
+    if (c.opened) {
+      ctl.open();
+      EXPECT_EQ(content(ctl.name(), ctl.name_length()), c.opened) << c.answer;
+    } else {
+      // Not found, then the end of console input ends the run.
+      EXPECT_THROW(ctl.open(), InputError) << c.answer;
+    }
+  }
+}
+
+TEST_F(Control, PromptTextsAndNotFoundMessages) {
+  write("ok.ctl", "x\n");
+  console("nope.ctl\nok.ctl\n");
+  {
+    ControlFile ctl(Program::qwlrun);
+    ctl.open();
+  }
+  EXPECT_EQ(console_output(),
+            "\n"
+            "   Enter name of control file (cr=qwlrun.ctl; ctl-brk to quit):  ******* FILE DOES NOT EXIST ******* \n"
+            "   Enter name of control file (cr=qwlrun.ctl; ctl-brk to quit): ");
+}
+
+TEST_F(Control, GreentracePromptOnItsOwnLine) {
+  write("ok.ctl", "x\n");
+  console("nope.ctl\nok.ctl\n");
+  {
+    ControlFile ctl(Program::greentrace);
+    ctl.open();
+  }
+  EXPECT_EQ(console_output(),
+            " Enter name of control file (\"Enter\" = greentrace.ctl; ctl-brk to quit): \n"
+            " ******* FILE nope.ctl DOES NOT EXIST, ENTER A VALID FILE NAME ******* \n"
+            " Enter name of control file (\"Enter\" = greentrace.ctl; ctl-brk to quit): \n");
+}
+
+struct DateCase {
+  Program program;
+  std::string date_line;
+  bool passes;
+  const char* message;
+};
+
+TEST_F(Control, VersionDate) {
+  const DateCase cases[] = {
+      {Program::qwlrun, "  07/09/18  ", true, ""},
+      {Program::qwlrun, "\t07/09/18", true, ""},
+      {Program::qwlrun, "07/09/18 remark", false,
+       " The control file has the wrong version date; STOP!\n The correct date is 07/09/18\n"},
+      {Program::qwlrun, "7/9/18", false,
+       " The control file has the wrong version date; STOP!\n The correct date is 07/09/18\n"},
+      {Program::greentrace, "01/01/01", false,
+       " The control file has the wrong date (01/01/01); the proper date is 12/20/15\n STOP!\n"},
+      {Program::fullresprep, "x", false, " The control file has the wrong date; STOP!\n"},
+  };
+  for (const DateCase& c : cases) {
+    write("c.ctl", "! date\n" + c.date_line + "\n");
+    console("c.ctl\n");
+    ControlFile ctl(c.program);
+    ctl.open();
+    const size_t before = console_output().size();
+    if (c.passes) {
+      EXPECT_NO_THROW(ctl.check_date()) << c.date_line;
+    } else {
+      EXPECT_THROW(ctl.check_date(), RunStopped) << c.date_line;
+      EXPECT_EQ(console_output().substr(before), c.message);
+    }
+  }
+}
+
+TEST_F(Control, DateOnFirstLineIsSwallowedByTheCommentBlock) {
+  write("c.ctl", "07/09/18\n07/09/18\n");
+  console("c.ctl\n");
+  ControlFile ctl(Program::qwlrun);
+  ctl.open();
+  EXPECT_NO_THROW(ctl.check_date());
+}
+
+TEST_F(Control, EntryKinds) {
+  write("c.ctl",
+        "! name\n  out.sum  \n! yes\n  yes\n! no\nno\n! empty\n\n! true\ntrue\n! Y\ny\n"
+        "! kw\n  mps\n! nums\n 3, 4.5 remark\n! more\n1\n2\n");
+  console("c.ctl\n");
+  ControlFile ctl(Program::qwlrun);
+  ctl.open();
+  std::string f_sum(120, ' ');
+  int nc = 0;
+  ctl.text(f_sum, nc);
+  EXPECT_EQ(content(f_sum, nc), "out.sum");
+  EXPECT_TRUE(ctl.yes_no());
+  EXPECT_FALSE(ctl.yes_no());
+  EXPECT_FALSE(ctl.yes_no());
+  EXPECT_FALSE(ctl.yes_no());
+  EXPECT_TRUE(ctl.yes_no());
+  std::string units(10, ' ');
+  ctl.keyword(units, nc);
+  EXPECT_EQ(units, "MPS       ");
+  int n = 0;
+  float x = 0;
+  ctl.numbers({&n, &x});
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(x, 4.5f);
+  int a = 0, b = 0;
+  ctl.numbers({&a, &b});  // values over two lines
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  EXPECT_THROW(ctl.numbers({&a}), InputError);  // end of the file inside the entries
+}
+
+TEST_F(Control, ListWithPassingOverAndStop) {
+  write("model1.txt", "x\n");
+  write("model2.txt", "x\n");
+  write("c.ctl", "! list\nmodel1.txt\n\n! note\n  \n| note\nstop\nmodel2.txt\n");
+  console("c.ctl\n");
+  ControlFile ctl(Program::qwlrun);
+  ctl.open();
+  ctl.comments();
+  std::string name(120, ' ');
+  int nc = 0;
+  std::vector<std::string> got;
+  while (ctl.next_file(name, nc)) got.emplace_back(content(name, nc));
+  EXPECT_EQ(got, std::vector<std::string>{"model1.txt"});
+  const std::string out = console_output();
+  EXPECT_NE(out.find(" ******* FILE | note DOES NOT EXIST ******* \n Skipping to next file\n"), std::string::npos);
+}
+
+TEST_F(Control, StopMatchingAndLineWidth) {
+  for (const char* stop : {"STOP", "Stop.", "STOPPED", "stop1.txt"}) {
+    write("c.ctl", std::string("! list\n") + stop + "\nmodel.txt\n");
+    write("model.txt", "x\n");
+    console("c.ctl\n");
+    ControlFile ctl(Program::tzsumm);
+    ctl.open();
+    ctl.comments();
+    std::string name(100, ' ');
+    int nc = 0;
+    EXPECT_FALSE(ctl.next_file(name, nc)) << stop;
+  }
+  // A list line longer than the width is cut before the name is taken.
+  const std::string long_name(100, 'a');
+  write(long_name, "x\n");
+  write("c.ctl", "! list\n" + long_name + "bbb\n");
+  console("c.ctl\n");
+  ControlFile ctl(Program::tzsumm);
+  ctl.open();
+  ctl.comments();
+  std::string name(300, ' ');
+  int nc = 0;
+  ASSERT_TRUE(ctl.next_file(name, nc));
+  EXPECT_EQ(content(name, nc), long_name);
+  EXPECT_FALSE(ctl.next_file(name, nc));  // end of the file ends tzsumm's list quietly
+}
+
+TEST_F(Control, StopOnlyListNeedsStop) {
+  write("c.ctl", "! list\nabsent\n! not passed over\n");
+  console("c.ctl\n");
+  ControlFile ctl(Program::tzcols);
+  ctl.open();
+  ctl.comments();
+  std::string name(100, ' ');
+  int nc = 0;
+  // The "!" line is taken as a name and reported missing; then the end of the
+  // file before a STOP line is an input error.
+  EXPECT_THROW(ctl.next_file(name, nc), InputError);
+  EXPECT_NE(console_output().find(" ******* FILE ! not passed over DOES NOT EXIST ******* "), std::string::npos);
+}
+
+TEST_F(Control, StopOnlyListEndOfFileIsAnInputError) {
+  write("c.ctl", "! list\n");
+  console("c.ctl\n");
+  ControlFile ctl(Program::tzcols);
+  ctl.open();
+  ctl.comments();
+  std::string name(100, ' ');
+  int nc = 0;
+  EXPECT_THROW(ctl.next_file(name, nc), InputError);
+}
+
+TEST_F(Control, SlabfitPairs) {
+  write("m1", "x\n");
+  write("m3", "x\n");
+  write("c.ctl", "! list\nm1\nout1\n!skip\nswallowed\nmissing\nout2\nm3\nout3\nSTOP\nm1\nout4\n");
+  console("c.ctl\n");
+  ControlFile ctl(Program::slabfit);
+  ctl.open();
+  ctl.comments();
+  std::string in(200, ' '), out(200, ' ');
+  int ni = 0, no = 0;
+  std::vector<std::string> got;
+  while (ctl.next_pair(in, ni, out, no)) got.push_back(std::string(content(in, ni)) + ">" + std::string(content(out, no)));
+  EXPECT_EQ(got, (std::vector<std::string>{"m1>out1", "m3>out3"}));
+  // An odd line count: the last single line ends the list.
+  write("c.ctl", "! list\nm1\nout1\nm3\n");
+  console("c.ctl\n");
+  ControlFile ctl2(Program::slabfit);
+  ctl2.open();
+  ctl2.comments();
+  got.clear();
+  while (ctl2.next_pair(in, ni, out, no)) got.emplace_back(content(in, ni));
+  EXPECT_EQ(got, std::vector<std::string>{"m1"});
+}
+
+}  // namespace
+}  // namespace qwl

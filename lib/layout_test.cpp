@@ -1,0 +1,179 @@
+#include "layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "errors.h"
+#include "units.h"
+
+namespace qwl {
+namespace {
+
+struct FieldCase {
+  const char* layout;
+  float value;
+  const char* text;
+};
+
+// One real written through a one-field layout.
+class RealField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(RealField, WritesExactText) {
+  const FieldCase& c = GetParam();
+  EXPECT_EQ(format_rec(Layout(c.layout), {c.value}), c.text) << c.layout << " of " << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RealField,
+    ::testing::Values(
+        FieldCase{"ES12.5", 0.0f, " 0.00000E+00"}, FieldCase{"ES12.5", -1.5f, "-1.50000E+00"},
+        FieldCase{"ES11.5", 150.0f, "1.50000E+02"}, FieldCase{"ES11.5", 0.0f, "0.00000E+00"},
+        FieldCase{"ES11.5", -1.5f, "***********"}, FieldCase{"ES11.5", -1.0e-20f, "***********"},
+        FieldCase{"F5.2", 100.0f, "*****"}, FieldCase{"F6.2", 2.5f, "  2.50"}, FieldCase{"F5.2", 0.5f, " 0.50"},
+        FieldCase{"F3.2", 0.5f, ".50"}, FieldCase{"F5.1", -12.25f, "-12.2"}, FieldCase{"F7.5", 2.5f, "2.50000"},
+        FieldCase{"F7.5", 10.0f, "*******"}, FieldCase{"F12.7", 0.0f, "   0.0000000"},
+        FieldCase{"F8.3", -0.0f, "   0.000"},
+        // 1P makes E fields write like ES.
+        FieldCase{"1P, E10.3", 0.25f, " 2.500E-01"}, FieldCase{"1PE10.3", 0.25f, " 2.500E-01"},
+        FieldCase{"ES10.3", 0.25f, " 2.500E-01"}, FieldCase{"E10.3", 0.25f, " 0.250E+00"},
+        FieldCase{"ES14.7E1", 0.5f, "  5.0000000E-1"}, FieldCase{"ES14.7E1", 1.0e-10f, "**************"},
+        FieldCase{"ES14.7E1", 0.0f, "  0.0000000E+0"},
+        // A carry raises the exponent.
+        FieldCase{"ES12.5", 9.999999f, " 1.00000E+01"}, FieldCase{"ES11.4", -3.0e-5f, "-3.0000E-05"},
+        // Rounding from the exact value of the 4-byte real: 0.1f is 0.100000001490116...
+        FieldCase{"ES15.8", 0.1f, " 1.00000001E-01"}, FieldCase{"F4.1", 0.25f, " 0.2"},
+        FieldCase{"ES10.3", std::numeric_limits<float>::quiet_NaN(), "       NaN"},
+        FieldCase{"ES11.5", std::numeric_limits<float>::infinity(), "   Infinity"},
+        FieldCase{"F4.0", -std::numeric_limits<float>::infinity(), "-Inf"}));
+
+TEST(Layout, IntegersAndTexts) {
+  EXPECT_EQ(format_rec(Layout("I2"), {100}), "**");
+  EXPECT_EQ(format_rec(Layout("I5"), {-42}), "  -42");
+  EXPECT_EQ(format_rec(Layout("1X, \" nskip = \", 1X, I3"), {5}), "  nskip =    5");
+  EXPECT_EQ(format_rec(Layout("1X, \" nskip = \", 1X, I3"), {-1000}), "  nskip =  ***");
+  EXPECT_EQ(format_rec(Layout("A4"), {"frequency"}), "freq");
+  EXPECT_EQ(format_rec(Layout("A6"), {"ab"}), "    ab");
+  EXPECT_EQ(format_rec(Layout("A, \"|\""), {"ab  "}), "ab  |");  // A writes the full declared length
+  EXPECT_EQ(format_rec(Layout("'it''s', A"), {"!"}), "it's!");
+}
+
+TEST(Layout, ItemsRunningOutEndTheLine) {
+  // Literals before the next value code are still written; nX and Tn add nothing.
+  EXPECT_EQ(format_rec(Layout("\"a\", I3, \"b\", 1X, I3, 1X, I3"), {1}), "a  1b");
+  EXPECT_EQ(format_rec(Layout("1X, A, 1X, I5, 2(1X, ES10.3)"), {"x", 7}), " x     7");
+  EXPECT_EQ(format_rec(Layout("T10, I3"), {}), "");
+  EXPECT_EQ(format_rec(Layout("\" only text\""), {}), " only text");
+}
+
+TEST(Layout, CodesRunningOutRevertToLastGroup) {
+  std::vector<Item> items;
+  for (int i = 1; i <= 48; ++i) items.emplace_back(i);
+  std::string out;
+  format_rec(out, Layout("8I10"), items);
+  const auto lines = std::count(out.begin(), out.end(), '\n') + 1;
+  EXPECT_EQ(lines, 6);
+  EXPECT_EQ(out.substr(0, 80), "         1         2         3         4         5         6         7         8");
+  // Reversion to the last top-level group, not to the start of the layout.
+  EXPECT_EQ(format_rec(Layout("\"h\", 2(1X, I1)"), {1, 2, 3, 4, 5}), "h 1 2\n 3 4\n 5");
+  EXPECT_EQ(format_rec(Layout("\"h\", 1X, 2I2"), {1, 2, 3}), "h  1 2\nh  3");
+}
+
+TEST(Layout, TabsAndSlash) {
+  // T may move left and right; skipped columns are blanks only when written beyond.
+  EXPECT_EQ(format_rec(Layout("T4, \"ndepths = \", T14, I4, T20, \"nout = \", T34, I4"), {12, 3}),
+            "   ndepths =   12  nout =           3");
+  EXPECT_EQ(format_rec(Layout("T4, I5, 4(1X, 1P, E11.4)"), {1, -1.0f, 2.0f}),
+            "       1 -1.0000E+00  2.0000E+00");
+  EXPECT_EQ(format_rec(Layout("\" a = \", I2, /, \" b = \", F4.1"), {1, 2.0f}), " a =  1\n b =  2.0");
+  EXPECT_EQ(format_rec(Layout("A, 5X"), {"x"}), "x");
+}
+
+TEST(Layout, FormatCellWritesIntoFixedText) {
+  static const Layout es("ES11.5");
+  std::string cell(11, '?');
+  format_cell(cell, es, 2.5f);
+  EXPECT_EQ(cell, "2.50000E+00");
+}
+
+TEST(Layout, MalformedLayoutIsAProgrammingError) {
+  EXPECT_THROW(Layout("2(I3"), std::logic_error);
+  EXPECT_THROW(Layout("Q5"), std::logic_error);
+  EXPECT_THROW(Layout("F5"), std::logic_error);
+  EXPECT_THROW(format_rec(Layout("I5"), {1.0f}), std::logic_error);
+}
+
+TEST(ParseNumbers, RealForms) {
+  struct Case {
+    const char* text;
+    int implied;
+    bool ok;
+    float value;
+  };
+  const Case cases[] = {
+      {"1.5", 0, true, 1.5f},      {"-2", 0, true, -2.0f},     {"+.5", 0, true, 0.5f},
+      {"1.0E+02", 0, true, 100.0f}, {"1.0d2", 0, true, 100.0f}, {"1.0-2", 0, true, 0.01f},
+      {"2.5e-1", 0, true, 0.25f},  {"12345", 3, true, 12.345f}, {"1.2345", 3, true, 1.2345f},
+      {"15E1", 1, true, 15.0f},    {"NA", 0, false, 0},        {"1.2.3", 0, false, 0},
+      {"1.0E", 0, false, 0},       {"-", 0, false, 0},         {"1e99", 0, false, 0},
+      {"1e-99", 0, true, 0.0f},    {"0.3", 0, true, 0.3f},     {"***", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    float v = -7.0f;
+    EXPECT_EQ(parse_real(c.text, c.implied, v), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+  }
+  int i = 0;
+  EXPECT_TRUE(parse_int("-12", i));
+  EXPECT_EQ(i, -12);
+  EXPECT_FALSE(parse_int("1.0", i));
+  EXPECT_FALSE(parse_int("99999999999", i));
+}
+
+TEST(ReadFixed, FieldsByColumn) {
+  // Columns of a qwlcalc line 4: T23, E10.3, T34, E10.3, T81, F6.1
+  std::string line = " source vel & dens =   6.000E+02  2.500E+00 angle-of-incidence at source level =   0.0";
+  TextSource src(line, "x.qwl", 4);
+  float v = 0, d = 0, a = 9;
+  read_rec(src, Layout("T23, E10.3, T34, E10.3, T81, F6.1"), {&v, &d, &a});
+  EXPECT_EQ(v, 600.0f);
+  EXPECT_EQ(d, 2.5f);
+  EXPECT_EQ(a, 0.0f);
+  // Blanks ignored, all blank reads 0, implied decimals without a point.
+  TextSource src2(" 1 2      300", "y", 1);
+  int i = 0;
+  float f = 1, g = 0;
+  read_rec(src2, Layout("I4, F3.1, F7.1"), {&i, &f, &g});
+  EXPECT_EQ(i, 12);
+  EXPECT_EQ(f, 0.0f);
+  EXPECT_EQ(g, 30.0f);
+}
+
+TEST(ReadFixed, NotANumberNamesFileLineAndColumns) {
+  TextSource src("         NA", "site.qwl", 9);
+  float v = 0;
+  try {
+    read_rec(src, Layout("1X, ES11.5"), {&v});
+    FAIL() << "no error";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.file(), "site.qwl");
+    EXPECT_EQ(e.line(), 9);
+    EXPECT_EQ(e.expected(), "a real number in columns 2-12");
+    EXPECT_EQ(e.found(), "\"NA\"");
+  }
+}
+
+TEST(ReadFixed, TextFields) {
+  std::string s(5, ' ');
+  TextSource src("abcdefgh", "t", 1);
+  read_rec(src, Layout("2X, A"), {&s});
+  EXPECT_EQ(s, "cdefg");
+  std::string s3(3, ' ');
+  TextSource src2("abcdef", "t", 1);
+  read_rec(src2, Layout("A5"), {&s3});
+  EXPECT_EQ(s3, "cde");  // a text shorter than the field takes the rightmost characters
+}
+
+}  // namespace
+}  // namespace qwl

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "lib_test_support.h"
+#include "text.h"
+#include "units.h"
+
+namespace qwl {
+namespace {
+
+TEST(Text, UpstrChangesOnlyAtoZ) {
+  std::string t = "aBz{ 1\xe9";
+  upstr(t);
+  EXPECT_EQ(t, "ABZ{ 1\xe9");
+}
+
+TEST(Text, TrimC) {
+  struct Case {
+    std::string in, out;
+    int nchar;
+  };
+  const Case cases[] = {
+      {"  ab c  ", "ab c    ", 4},
+      {"\tx      ", "x       ", 1},
+      {"x\t      ", "x       ", 1},
+      {"        ", "        ", 0},
+      {" \t \t    ", "        ", 0},
+      {"a\rb    ", "a\rb    ", 3},  // control characters other than tab are content
+  };
+  for (const Case& c : cases) {
+    std::string t = c.in;
+    int n = -1;
+    trim_c(t, n);
+    EXPECT_EQ(t, c.out) << "[" << c.in << "]";
+    EXPECT_EQ(n, c.nchar) << "[" << c.in << "]";
+  }
+  EXPECT_EQ(len_trim("ab  "), 2);
+  EXPECT_EQ(len_trim("    "), 0);
+  EXPECT_EQ(len_trim("a\t"), 2);
+}
+
+using Units = InFolder;
+
+TEST_F(Units, GetLunHandsOutFromNinetyNineDown) {
+  int lun = 0;
+  get_lun(lun);
+  EXPECT_EQ(lun, 99);
+  get_lun(lun);
+  EXPECT_EQ(lun, 99);  // nothing opened in between
+  write("a", "x\n");
+  open_read(99, "a");
+  open_read(98, "a");
+  get_lun(lun);
+  EXPECT_EQ(lun, 97);
+  for (int n = 97; n >= 10; --n) open_read(n, "a");
+  get_lun(lun);
+  EXPECT_EQ(lun, -1);
+}
+
+TEST_F(Units, MissingInputIsNotCreated) {
+  EXPECT_THROW(open_read(50, "absent.txt"), InputError);
+  EXPECT_FALSE(exists("absent.txt"));
+  EXPECT_FALSE(file_exists(""));
+}
+
+TEST_F(Units, WrittenFileStartsEmpty) {
+  write("out.txt", "old line\nold line 2\n");
+  open_write(40, "out.txt");
+  write_line(40, "new");
+  close_unit(40);
+  EXPECT_EQ(read("out.txt"), "new\n");
+}
+
+TEST_F(Units, LinesStepBackAndCrLf) {
+  write("in.txt", "one\r\n\ntwo");
+  const int lun = open_in("in.txt");
+  std::string t(5, '?');
+  ASSERT_TRUE(read_text_line(lun, t, false));
+  EXPECT_EQ(t, "one  ");
+  backspace(lun);
+  ASSERT_TRUE(read_text_line(lun, t, false));
+  EXPECT_EQ(t, "one  ");
+  ASSERT_TRUE(read_text_line(lun, t, false));
+  EXPECT_EQ(t, "     ");  // an empty line gives blanks
+  ASSERT_TRUE(read_text_line(lun, t, false));
+  EXPECT_EQ(t, "two  ");
+  EXPECT_FALSE(read_text_line(lun, t, true));
+  EXPECT_THROW(read_text_line(lun, t, false), InputError);
+}
+
+TEST_F(Units, Skip) {
+  write("in.txt", "1\n2\n3\n");
+  const int lun = open_in("in.txt");
+  skip(lun, 0);
+  skip(lun, -3);
+  std::string t(1, ' ');
+  read_text_line(lun, t, false);
+  EXPECT_EQ(t, "1");
+  skip(lun, 2);
+  EXPECT_FALSE(read_text_line(lun, t, true));
+  backspace(lun);
+  EXPECT_THROW(skip(lun, 2), InputError);
+}
+
+struct CmntCase {
+  const char* name;
+  std::string text;
+  int ncomments;
+  std::vector<std::string> stored;  // first stored lines, trimmed of trailing blanks
+  const char* next;                 // the next line read, or nullptr for the end of the file
+};
+
+class SkipCmnt : public InFolder, public ::testing::WithParamInterface<CmntCase> {};
+
+TEST_P(SkipCmnt, Block) {
+  const CmntCase& c = GetParam();
+  write("ctl", c.text);
+  const int lun = open_in("ctl");
+  CommentBlock block(10, 80);
+  int n = -1;
+  skipcmnt(lun, block, n);
+  EXPECT_EQ(n, c.ncomments);
+  for (size_t i = 0; i < c.stored.size(); ++i) {
+    EXPECT_EQ(block.line[i + 1].substr(0, static_cast<size_t>(len_trim(block.line[i + 1]))), c.stored[i]);
+  }
+  std::string next;
+  if (c.next) {
+    ASSERT_TRUE(read_line(lun, next));
+    EXPECT_EQ(next, c.next);
+  } else {
+    EXPECT_FALSE(read_line(lun, next));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkipCmnt,
+    ::testing::Values(
+        CmntCase{"title", "title\n  ! comment\n| bar\n2.5\n", 3, {"title", "! comment", "| bar"}, "2.5"},
+        CmntCase{"entry_swallowed", "2.5\n3.5\n", 1, {"2.5"}, "3.5"},
+        CmntCase{"blank_ends", "! c\n\nx\n", 1, {"! c"}, ""},
+        CmntCase{"end_of_file", "", 0, {}, nullptr},
+        CmntCase{"tab_before_bang", "!a\n\t!b\nv\n", 2, {"!a", "!b"}, "v"},
+        CmntCase{"long_lines", "!" + std::string(119, 'c') + "\n", 1,
+                 {"!" + std::string(79, 'c')}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Units, SkipCmntLongEntryReadAgainInFull) {
+  const std::string entry(120, 'v');
+  write("ctl", "!c\n" + entry + "\n");
+  const int lun = open_in("ctl");
+  CommentBlock block(2, 80);
+  int n = 0;
+  skipcmnt(lun, block, n);
+  std::string line;
+  ASSERT_TRUE(read_line(lun, line));
+  EXPECT_EQ(line, entry);
+}
+
+TEST_F(Units, SkipCmntBeyondCapacityCountsButStoresNoMore) {
+  write("ctl", "!1\n!2\n!3\n!4\nx\n");
+  const int lun = open_in("ctl");
+  CommentBlock block(2, 10);
+  int n = 0;
+  skipcmnt(lun, block, n);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(block.line.size(), 3u);
+}
+
+}  // namespace
+}  // namespace qwl
