@@ -11,6 +11,13 @@ void assign_text(std::string& text, std::string_view value) {
   std::fill(text.begin() + static_cast<std::ptrdiff_t>(k), text.end(), ' ');
 }
 
+void join_text(std::string& out, int& nc, std::initializer_list<std::string_view> parts) {
+  std::string joined;
+  for (std::string_view p : parts) joined += p;
+  assign_text(out, joined);
+  trim_c(out, nc);
+}
+
 void upstr(std::string& text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);

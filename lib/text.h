@@ -6,6 +6,7 @@
 // is content except where trim_c turns it into a blank.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ void assign_text(std::string& text, std::string_view value);
 inline std::string_view content(const std::string& text, int nc) {
   return std::string_view(text).substr(0, static_cast<size_t>(nc < 0 ? 0 : nc));
 }
+
+// Joins the parts into `out` (keeping its declared length: the joined text is
+// cut there) and trims it; `nc` is the content length.  Output names are made
+// this way: the model name followed by an extension and a suffix.
+void join_text(std::string& out, int& nc, std::initializer_list<std::string_view> parts);
 
 // Upper-cases "a" to "z" over the whole declared length; nothing else changes.
 void upstr(std::string& text);
