@@ -170,7 +170,7 @@ void put_right(char* out, int w, const char* text, int len) {
     return;
   }
   std::memset(out, ' ', static_cast<size_t>(w - len));
-  std::memcpy(out + (w - len), text, static_cast<size_t>(len));
+  if (len > 0) std::memcpy(out + (w - len), text, static_cast<size_t>(len));
 }
 
 // Not-a-number and infinities: the text that fits, right-aligned.
