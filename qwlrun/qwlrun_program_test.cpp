@@ -455,3 +455,36 @@ TEST(QwlrunProgram, NskipEcho) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QwlrunProgram, LongModelNameGivesCutOutputName) {
+  TempDir dir;
+  const std::string name = std::string(114, 'a') + ".vel";  // 118 characters
+  dir.write(name, kHomogeneous);
+  Ctl ctl;
+  ctl.list = {name};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(dir.exists(name + ".q"));  // the first 120 characters of the joined name
+}
+
+// Where the closed formula's base of the power 1/3 is negative (f/fmin4OrigModel
+// = 0.002, u = -1) the real cube root gives a negative eta: eleven asterisks.
+TEST(QwlrunProgram, NegativeEtaIsWrittenAsAsterisks) {
+  TempDir dir;
+  dir.write("m.vel", kHomogeneous);
+  Ctl ctl;
+  ctl.freqs = "0.005 5.0 2";
+  ctl.list = {"m.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const auto lines = dir.lines("m.vel.qwl");
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(cell(lines[9], 16), "5.00000E-03");
+  EXPECT_EQ(cell(lines[9], 24), "***********");
+  EXPECT_EQ(cell(lines[9], 26), "1.16048E-01");  // below the table: its first value
+  EXPECT_EQ(cell(lines[9], 28), "2.00000E-03");
+}
+
+}  // namespace
