@@ -110,6 +110,8 @@ struct CmntCase {
   const char* next;                 // the next line read, or nullptr for the end of the file
 };
 
+void PrintTo(const CmntCase& c, std::ostream* os) { *os << c.name; }
+
 class SkipCmnt : public InFolder, public ::testing::WithParamInterface<CmntCase> {};
 
 TEST_P(SkipCmnt, Block) {
