@@ -208,6 +208,23 @@ TEST(FullresrunRun, FrModelAndAmpsAndSriAmpsFiles) {
   EXPECT_EQ(sri[27], "    1.6666666   6.0000E-01   2.0000E+00   1.0000E+00   5.0000E-01   2.0000E+00");
 }
 
+TEST(FullresrunRun, BuriedReceiverInTheLayer) {
+  // In one layer over a half-space the motion at depth z is cos(k z) times the
+  // free-surface motion: at 200/(4*30) Hz and z = 15 m that is 4 cos(pi/4).
+  TempDir dir;
+  dir.write("site1.vel", ONE_LAYER);
+  Ctl ctl;
+  ctl.zdepth = "15";
+  ctl.list = {"site1.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const Lines amps = dir.lines("site1.vel.FrAmps.out");
+  ASSERT_EQ(amps.size(), 30u);
+  EXPECT_EQ(amps[28], "    1.6666666   6.0000E-01   2.8284E+00");
+  EXPECT_EQ(amps[29], "    0.0000000   1.0000E+06   1.0000E+00");
+  EXPECT_EQ(dir.lines("site1.vel.FrModelAndAmps.out")[11], " Depth at which response is computed =    15.0000");
+}
+
 TEST(FullresrunRun, HalfspaceMovedUpToLayerThreeThenRestoredForTheNextModel) {
   TempDir dir;
   dir.write("ten.vel", TEN_LAYERS);
