@@ -14,8 +14,9 @@ namespace fullresrun {
 namespace {
 
 std::string num(float v) {
+  static const qwl::Layout es("ES12.4");
   std::string s;
-  qwl::format_rec(s, qwl::Layout("ES12.4"), {v});
+  qwl::format_rec(s, es, {v});
   int nc = 0;
   qwl::trim_c(s, nc);
   return s.substr(0, static_cast<size_t>(nc));

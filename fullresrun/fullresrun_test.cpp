@@ -1,11 +1,16 @@
 // fullresrun end to end: the real program in a temporary folder, its answer on stdin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "fr_files.h"
+#include "layout.h"
+#include "velocity.h"
 #include "program_runner.h"
 
 namespace {
@@ -388,6 +393,38 @@ TEST(FullresrunRun, NegativeModelCountShowsTheModelsOwnLowestFrequency) {
   EXPECT_EQ(ten[17], expected);
 }
 
+TEST(FullresrunRun, ComputedHalfspaceDensity) {
+  // dens_ref_in 0: the density routine gives the half-space density, which the
+  // response uses and all three files show.
+  TempDir dir;
+  dir.write("site1.vel", ONE_LAYER);
+  dir.write("eta.txt", ETA_TWO_STEPS);
+  Ctl ctl;
+  ctl.sri = "y";
+  ctl.f4eta = "eta.txt";
+  ctl.ref = "800 0";
+  ctl.list = {"site1.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  std::string units = "MPS       ";
+  float dd_dv = 0.0f;
+  const float rho = qwl::density(800.0f, false, 0.0f, 0.0f, 0.0f, 0.0f, dd_dv, units);
+  const std::string line = qwl::format_rec(qwl::Layout(R"(" Substratum density =", F10.4)"), {rho});
+  EXPECT_EQ(dir.lines("site1.vel.FrAmps.out")[15], line);
+  EXPECT_EQ(dir.lines("site1.vel.SriAmps.out")[15], line);
+  EXPECT_EQ(dir.lines("site1.vel.FrModelAndAmps.out")[22], line);
+}
+
+TEST(FullresrunRun, EmptyListWritesNothing) {
+  TempDir dir;
+  Ctl ctl;
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.substr(r.out.size() - 31), " FINISHED PROCESSING ALL FILES\n");
+  EXPECT_EQ(dir.read("fr.sum"), "");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // fr.ctl, fr.sum
+}
+
 TEST(FullresrunRun, WithoutSriAmpsTheEtaTableIsNeverOpened) {
   TempDir dir;
   Ctl ctl;  // f4eta names a file that does not exist
@@ -415,7 +452,9 @@ TEST(FullresrunRun, TooLongNameIsReportedAndTheNextModelRuns) {
   EXPECT_TRUE(dir.exists("site1.vel_abcdefg.FrAmps.out"));
   // Nothing at all is created for the skipped model.
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.path().filename().string().rfind(longname + "_", 0) == 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    files += e.path().filename().string().rfind(longname + "_", 0) == 0;
+  }
   EXPECT_EQ(files, 0);
 
   // Without the FrModelAndAmps file the same names fit.
