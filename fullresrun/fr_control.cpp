@@ -1,0 +1,104 @@
+#include "fr_control.h"
+
+#include <cmath>
+
+#include "capacities.h"
+#include "errors.h"
+#include "freeformat.h"
+#include "numeric.h"
+#include "text.h"
+#include "units.h"
+
+namespace fullresrun {
+
+namespace {
+
+std::string num(float v) {
+  static const qwl::Layout es("ES12.4");
+  std::string s;
+  qwl::format_rec(s, es, {v});
+  int nc = 0;
+  qwl::trim_c(s, nc);
+  return s.substr(0, static_cast<size_t>(nc));
+}
+
+long current_line(const qwl::ControlFile& ctl) { return qwl::source(ctl.unit()).line_number(); }
+
+// The first three characters of units_c must be MPS or KPS.
+void check_units(const std::string& units_c) {
+  const std::string u3 = units_c.substr(0, 3);
+  if (u3 == "MPS" || u3 == "KPS") return;
+  qwl::write_free(qwl::CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", u3, " STOP!!!"});
+  qwl::stop_run();
+}
+
+// The response grid must be one that the grid routine can build within the
+// capacity; a count of 0 or less builds nothing.
+void check_response_grid(const qwl::ControlFile& ctl, long line, const RunValues& r, bool log_spaced) {
+  const std::string where(qwl::content(ctl.name(), ctl.name_length()));
+  if (r.nfreq_in > qwl::MNFREQS) {
+    qwl::input_error(where, line, "at most " + std::to_string(qwl::MNFREQS) + " response frequencies",
+                     std::to_string(r.nfreq_in));
+  }
+  if (log_spaced && r.nfreq_in >= 2 && !(r.freqlow > 0.0f && r.freqhigh > 0.0f)) {
+    qwl::input_error(where, line, "response frequency bounds above 0 for geometric spacing",
+                     "freqlow = " + num(r.freqlow) + ", freqhigh = " + num(r.freqhigh));
+  }
+}
+
+}  // namespace
+
+void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& table, std::vector<float>& freq) {
+  RunValues& r = c.run;
+  qwl::ModelColumnSettings& s = c.columns;
+  const std::string where(qwl::content(ctl.name(), ctl.name_length()));
+
+  ctl.check_date();                                       // 1
+  ctl.text(c.f_sum, c.nc_f_sum);                          // 2
+  qwl::get_lun(nu_sum);
+  qwl::open_write(nu_sum, qwl::content(c.f_sum, c.nc_f_sum));
+  c.writeFileWithModel = ctl.yes_no();                    // 3
+  c.writeSRIamps = ctl.yes_no();                          // 4
+  ctl.text(c.f4eta, c.nc_f4eta);                          // 5
+  if (c.writeSRIamps) read_eta_table(qwl::content(c.f4eta, c.nc_f4eta), table);
+  c.susp_log = ctl.yes_no();                              // 6
+  ctl.numbers({&c.vel1});                                 // 7
+  ctl.keyword(s.type_of_depth, s.nc_type_of_depth);       // 8
+  ctl.numbers({&s.nskip});                                // 9
+  s.dens_from_model = ctl.yes_no();                       // 10
+  ctl.numbers({&s.dens_default});                         // 11
+  s.q_from_model = ctl.yes_no();                          // 12
+  ctl.numbers({&c.akappa_fixed});                         // 13
+  ctl.numbers({&s.ncol, &s.icol_dh, &s.icol_vel, &s.icol_dens, &s.icol_q});  // 14
+  if (!qwl::model_columns_ok(s)) qwl::stop_run();
+  int nc_units = 0;
+  ctl.keyword(s.units_c, nc_units);                       // 15
+  check_units(s.units_c);
+  ctl.numbers({&r.freqlow4model, &r.freqhigh4model, &r.nfreq4model});  // 16
+  c.log_spaced_freqs4model = ctl.yes_no();                // 17
+  ctl.numbers({&r.freqlow, &r.freqhigh, &r.nfreq_in});    // 18
+  const long line18 = current_line(ctl);
+  c.log_spaced_freqs = ctl.yes_no();                      // 19
+  check_response_grid(ctl, line18, r, c.log_spaced_freqs);
+  freq.assign(qwl::MNFREQS + 1, 0.0f);
+  qwl::fill_freq_array(freq.data(), r.nfreq_in, r.freqlow, r.freqhigh, c.log_spaced_freqs);
+  ctl.numbers({&c.vel_ref, &c.dens_ref_in});              // 20
+  ctl.numbers({&c.aoi_src});                              // 21
+  const float pi = static_cast<float>(4.0 * std::atan(1.0));
+  const float d2r = static_cast<float>(static_cast<double>(pi) / 180.0);
+  c.p = static_cast<float>(std::sin(static_cast<double>(d2r) * c.aoi_src) / c.vel_ref);
+  ctl.numbers({&r.zdepth});                               // 22
+  ctl.numbers({&r.nlay_src});                             // 23
+  if (r.nlay_src < 2) {
+    qwl::input_error(where, current_line(ctl),
+                     "nlay_src of 2 or more (the number of the layer that acts as the half-space, "
+                     "with at least one layer above it)",
+                     std::to_string(r.nlay_src));
+  }
+  ctl.text(c.ext, c.nc_ext);                              // 24
+  ctl.comments();
+  r.dens_from_model = s.dens_from_model;
+  r.q_from_model = s.q_from_model;
+}
+
+}  // namespace fullresrun
