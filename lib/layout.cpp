@@ -275,8 +275,8 @@ void put_value(char* out, const Layout::Code& c, int w, const Item& it, int scal
     case Layout::Op::A: {
       if (it.kind != Item::Kind::Text) item_mismatch("a text");
       const int len = static_cast<int>(it.s.size());
-      if (len >= w) std::memcpy(out, it.s.data(), static_cast<size_t>(w));
-      else put_right(out, w, it.s.data(), len);
+      if (len < w) put_right(out, w, it.s.data(), len);
+      else if (w > 0) std::memcpy(out, it.s.data(), static_cast<size_t>(w));
       return;
     }
     case Layout::Op::I:
