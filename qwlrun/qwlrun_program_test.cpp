@@ -1,0 +1,457 @@
+// qwlrun end to end: the real program in a temporary folder, its answer on
+// standard input, whole output lines compared with values worked out by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace {
+
+using qwltest::run_program;
+using qwltest::RunResult;
+using qwltest::TempDir;
+
+const std::string kPrompt = "   Enter name of control file (cr=qwlrun.ctl; ctl-brk to quit): ";
+const std::string kFinished = " FINISHED --- Loop back for another model";
+const std::string kNA = "         NA";
+
+// The control file, entry by entry, with a comment line before each.
+struct Ctl {
+  std::string date = "07/09/18";
+  std::string f_sum = "run.sum";
+  std::string type_of_depth = "D2B";
+  std::string nskip = "0";
+  std::string dens_from_model = "Y";
+  std::string dens_default = "0.0";
+  std::string q_from_model = "Y";
+  std::string akappa_fixed = "0.0";
+  std::string columns = "4 1 2 3 4";
+  std::string units = "MPS";
+  std::string ref = "600.0 2.5";
+  std::string aoi = "0.0";
+  std::string freqs = "1.25 5.0 0";
+  std::string log_spaced = "Y";
+  std::string ext = ".qwl";
+  std::vector<std::string> list;
+
+  std::string text() const {
+    std::string s;
+    auto entry = [&](const std::string& v) { s += "! entry\n" + v + "\n"; };
+    entry(date);
+    entry(f_sum);
+    entry("N");  // susp_log
+    entry("0.0");  // vel1
+    entry(type_of_depth);
+    entry(nskip);
+    entry(dens_from_model);
+    entry(dens_default);
+    entry(q_from_model);
+    entry(akappa_fixed);
+    entry("0.0");  // placeholder
+    entry(columns);
+    entry(units);
+    entry(ref);
+    entry(aoi);
+    entry(freqs);
+    entry(log_spaced);
+    entry(ext);
+    s += "! model files\n";
+    for (const auto& l : list) s += l + "\n";
+    return s;
+  }
+};
+
+// Homogeneous 300 m/s, density 2, over the 600 m/s, 2.5 half-space: tt = 0.1 s,
+// fmin4OrigModel = 2.5 Hz, amplification sqrt(2.5).
+const std::string kHomogeneous = "0 300 2.0 0\n30 300 2.0 0\n";
+
+RunResult run(const TempDir& dir, const Ctl& ctl, const std::string& answer = "\n") {
+  dir.write("qwlrun.ctl", ctl.text());
+  return run_program(EXE_PATH, dir.path(), answer);
+}
+
+std::string cells(std::initializer_list<std::string> c) {
+  std::string s;
+  for (const auto& x : c) s += " " + x;
+  return s;
+}
+
+std::string cell(const std::string& row, int n) { return row.substr(static_cast<size_t>(12 * (n - 1) + 1), 11); }
+
+std::string pc_warning(const std::string& name) {
+  return "   Assuming the model in file " + name +
+         " to be PIECEWISE CONTINUOUS; if not, stop program using ctl-brk, modify input file, and start again. ";
+}
+
+const std::string kLine6Text =
+    " minimum frequency for the model (the quarter wavelength frequency for the bottom of the input model) = ";
+
+std::string line6(const std::string& ndepths4, const std::string& nout4, const std::string& fmin10) {
+  std::string s = "   ndepths = " + ndepths4 + "  nout = " + std::string(7, ' ') + nout4 + "  " + kLine6Text;
+  s.resize(145, ' ');
+  return s + fmin10;
+}
+
+TEST(QwlrunProgram, HomogeneousModelWholeFile) {
+  TempDir dir;
+  dir.write("site_07.vel", kHomogeneous);
+  Ctl ctl;
+  ctl.list = {"site_07.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "\n" + kPrompt + "  nskip =    0\n Processing model file: site_07.vel\n\n" + pc_warning("site_07.vel") +
+                       "\n" + kFinished + "\n\n");
+
+  const auto lines = dir.lines("site_07.vel.qwl");
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], " model file: site_07.vel nentries =      2");
+  EXPECT_EQ(lines[1], " density in each layer is from the model file unless the entry is 0.0 ");
+  EXPECT_EQ(lines[2], " 1/Q in each layer is from the model file ");
+  EXPECT_EQ(lines[3], " source vel & dens =   6.000E+02  2.500E+00 angle-of-incidence at source level =   0.0");
+  EXPECT_EQ(lines[4],
+            " akappa_fixed =   0.000E+00 akappa_from_model_Q =   0.000E+00 sum_for_kappa_operator =   0.000E+00"
+            " akappa4amp =   0.000E+00");
+  EXPECT_EQ(lines[5], line6("   2", "   1", " 2.500E+00"));
+  EXPECT_EQ(lines[5].size(), 155u);
+  EXPECT_EQ(lines[6], "  Velocity units: MPS Slowness units: ms/m");
+  const std::string titles =
+      "   site_07-d   site_07-v   site_07-r   site_07qi d2layer_bot   tt2lyrbot    thck_lyr   vel_layer   dens_layr"
+      "    qi_layer slownss_lyr     ttlayer      avgvel     avgdens      avgaoi   site_07-f   site_07-a   site_07-k"
+      "   site_07ak  fmin4model       z(km)     v(km/s)    slowness etaFromFunc SRImodFrmFn  etaFromCSV   SRImodCSV"
+      "     f/fbot";
+  EXPECT_EQ(lines[7], titles);
+  EXPECT_EQ(lines[7].size(), 335u);
+  // Row 1: point 1 and the one layer (0 to 30 m, 2.5 Hz); eta at f = fmin4OrigModel
+  // by the formula 0.465479, by the table between its points 278 and 279.
+  EXPECT_EQ(lines[8], cells({"0.00000E+00", "3.00000E+02", "2.00000E+00", "0.00000E+00", "3.00000E+01",
+                             "1.00000E-01", "3.00000E+01", "3.00000E+02", "2.00000E+00", "0.00000E+00",
+                             "3.33333E+00", "1.00000E-01", "3.00000E+02", "2.00000E+00", "0.00000E+00",
+                             "2.50000E+00", "1.58114E+00", "0.00000E+00", "1.58114E+00", "2.50000E+00",
+                             "0.00000E+00", "3.00000E-01", "3.33333E+00", "4.65479E-01", "1.53191E+00",
+                             "5.76577E-01", "1.69607E+00", "1.00000E+00"}));
+  // Row 2: point 2 only.
+  EXPECT_EQ(lines[9], cells({"3.00000E+01", "3.00000E+02", "2.00000E+00", "0.00000E+00", kNA, kNA, kNA, kNA, kNA,
+                             kNA, kNA, kNA, kNA, kNA, kNA, kNA, kNA, kNA, kNA, kNA, "3.00000E-02", "3.00000E-01",
+                             "3.33333E+00", kNA, kNA, kNA, kNA, kNA}));
+  EXPECT_EQ(lines[9].size(), 336u);
+
+  EXPECT_EQ(dir.lines("run.sum"),
+            std::vector<std::string>{"         file   d2bot thk_max d_xtrap    v30 class"});
+  EXPECT_EQ(dir.lines("debug.out"), (std::vector<std::string>{"", " ndx =      2", ""}));
+}
+
+TEST(QwlrunProgram, MoreLayersThanPointsFillsPointCellsWithNA) {
+  TempDir dir;
+  dir.write("m.vel", kHomogeneous);
+  Ctl ctl;
+  ctl.freqs = "1.25 5.0 3";  // 5, 2.5 and 1.25 Hz: bottoms at 15, 30 and 90 m
+  ctl.list = {"m.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const auto lines = dir.lines("m.vel.qwl");
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[5], line6("   2", "   3", " 2.500E+00"));
+  const std::string& row3 = lines[10];
+  for (int c : {1, 2, 3, 4, 21, 22, 23}) EXPECT_EQ(cell(row3, c), kNA) << c;
+  // 30 m of 300 m/s, then 60 m of the half-space: 90 m in 0.2 s; density
+  // (30 x 2 + 60 x 2.5)/90; amplification sqrt(600 x 2.5/(450 x 2.33333)).
+  EXPECT_EQ(cell(row3, 5), "9.00000E+01");
+  EXPECT_EQ(cell(row3, 6), "2.00000E-01");
+  EXPECT_EQ(cell(row3, 7), "6.00000E+01");
+  EXPECT_EQ(cell(row3, 8), "6.00000E+02");
+  EXPECT_EQ(cell(row3, 12), "1.00000E-01");
+  EXPECT_EQ(cell(row3, 13), "4.50000E+02");
+  EXPECT_EQ(cell(row3, 14), "2.33333E+00");
+  EXPECT_EQ(cell(row3, 16), "1.25000E+00");
+  EXPECT_EQ(cell(row3, 17), "1.19523E+00");
+  EXPECT_EQ(cell(row3, 24), "1.45282E-01");
+  EXPECT_EQ(cell(row3, 28), "5.00000E-01");
+  // Layer 2 ends at the model bottom (2.5 Hz).
+  EXPECT_EQ(cell(lines[9], 5), "3.00000E+01");
+  EXPECT_EQ(dir.lines("debug.out"), (std::vector<std::string>{"", " ndx =      3", ""}));
+}
+
+TEST(QwlrunProgram, KappaOfModelAndSumCountTheFixedKappaOnce) {
+  TempDir dir;
+  // 200 m/s, 1/Q from 0.01 to 0.03 over 20 m: kappa 0.002 s; fixed kappa 0.01 s.
+  dir.write("k.vel", "0 200 2.0 0.01\n20 200 2.0 0.03\n");
+  Ctl ctl;
+  ctl.akappa_fixed = "0.01";
+  ctl.list = {"k.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const auto lines = dir.lines("k.vel.qwl");
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[4],
+            " akappa_fixed =   1.000E-02 akappa_from_model_Q =   2.000E-03 sum_for_kappa_operator =   1.200E-02"
+            " akappa4amp =   1.200E-02");
+  EXPECT_EQ(cell(lines[8], 18), "1.20000E-02");
+  EXPECT_EQ(cell(lines[8], 4), "1.00000E-02");
+  EXPECT_EQ(cell(lines[9], 4), "3.00000E-02");
+}
+
+TEST(QwlrunProgram, KilometreUnitsAndLayeredThicknesses) {
+  TempDir dir;
+  // Layers of 0.03 km at 0.25 km/s and 0.02 km at 0.5 km/s; densities computed.
+  dir.write("data.k.vel", "0.03 0.25\n0.02 0.5\n");
+  Ctl ctl;
+  ctl.units = "kps";
+  ctl.type_of_depth = "thk";
+  ctl.columns = "2 1 2 0 0";
+  ctl.dens_from_model = "N";
+  ctl.q_from_model = "N";
+  ctl.ref = "1.0 2.5";
+  ctl.list = {"data.k.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("PIECEWISE"), std::string::npos);  // layers: no warning
+  const auto lines = dir.lines("data.k.vel.qwl");
+  ASSERT_EQ(lines.size(), 12u);  // 4 points (two per layer), 2 layers
+  EXPECT_EQ(lines[1], " density in each layer is from the density subroutine ");
+  EXPECT_EQ(lines[2], " 1/Q in each layer = 0.0 ");
+  EXPECT_EQ(lines[6], "  Velocity units: KPS Slowness units: ms/m");
+  EXPECT_EQ(lines[7].substr(0, 24), "      data-d      data-v");
+  EXPECT_EQ(lines[7].substr(241, 11), "       z(m)");
+  EXPECT_EQ(lines[7].substr(253, 11), "     v(m/s)");
+  // Points 0, 0.03, 0.03, 0.05 km; the bottom of layer 1 in other units.
+  EXPECT_EQ(cell(lines[9], 1), "3.00000E-02");
+  EXPECT_EQ(cell(lines[9], 21), "3.00000E+01");
+  EXPECT_EQ(cell(lines[9], 22), "2.50000E+02");
+  EXPECT_EQ(cell(lines[9], 23), "4.00000E+00");
+  EXPECT_EQ(cell(lines[11], 1), "5.00000E-02");
+  EXPECT_EQ(cell(lines[11], 2), "5.00000E-01");
+  // Density of 0.25 km/s by the low-velocity relation: 1 + 1.53 v^0.85/(0.35 + 1.889 v^1.7).
+  EXPECT_EQ(cell(lines[8], 3), "1.89028E+00");
+  // Travel time to 0.05 km: 0.03/0.25 + 0.02/0.5 = 0.16 s.
+  EXPECT_EQ(cell(lines[9], 6), "1.60000E-01");
+  EXPECT_EQ(cell(lines[9], 11), "2.00000E+00");  // 1/0.5 ms/m
+}
+
+TEST(QwlrunProgram, ListLinesMissingFilesAndStop) {
+  TempDir dir;
+  dir.write("a.vel", kHomogeneous);
+  dir.write("b.vel", kHomogeneous);
+  Ctl ctl;
+  ctl.list = {"a.vel", "", "! note", "missing.vel", "stop", "b.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("\n ******* FILE missing.vel DOES NOT EXIST ******* \n Skipping to next file\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(dir.exists("a.vel.qwl"));
+  EXPECT_FALSE(dir.exists("missing.vel.qwl"));
+  EXPECT_FALSE(dir.exists("b.vel.qwl"));
+}
+
+TEST(QwlrunProgram, EmptyListGivesSummaryHeaderAndEmptyDebugFile) {
+  TempDir dir;
+  Ctl ctl;
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(dir.lines("run.sum").size(), 1u);
+  EXPECT_EQ(dir.read("debug.out"), "");
+}
+
+TEST(QwlrunProgram, ControlFilePromptAgainUntilFound) {
+  TempDir dir;
+  Ctl ctl;
+  dir.write("my.ctl", ctl.text());
+  const RunResult r = run_program(EXE_PATH, dir.path(), "nothere.ctl\n   my.ctl\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "\n" + kPrompt + " ******* FILE DOES NOT EXIST ******* \n" + kPrompt + "  nskip =    0\n");
+}
+
+TEST(QwlrunProgram, WrongDateStopsBeforeAnyOutput) {
+  TempDir dir;
+  Ctl ctl;
+  ctl.date = "7/9/18";
+  ctl.list = {"a.vel"};
+  dir.write("a.vel", kHomogeneous);
+  const RunResult r = run(dir, ctl);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "\n" + kPrompt +
+                       " The control file has the wrong version date; STOP!\n The correct date is 07/09/18\n");
+  EXPECT_FALSE(dir.exists("run.sum"));
+  EXPECT_FALSE(dir.exists("debug.out"));
+}
+
+TEST(QwlrunProgram, InvalidUnitsStopAfterTheSummaryHeader) {
+  TempDir dir;
+  Ctl ctl;
+  ctl.units = "M/S";
+  const RunResult r = run(dir, ctl);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("\n  ERROR: units_c(1:3) >= MPS or KPS; it equals M/S STOP!!!\n"), std::string::npos) << r.out;
+  EXPECT_EQ(dir.lines("run.sum").size(), 1u);
+  EXPECT_FALSE(dir.exists("debug.out"));
+}
+
+// Refused control files: a message, exit status 1, nothing opened for writing.
+TEST(QwlrunProgram, RefusedControlFilesOpenNothing) {
+  struct Case {
+    const char* what;
+    Ctl ctl;
+    const char* message;
+  };
+  std::vector<Case> cases;
+  {
+    Ctl c;
+    c.ext = "   ";
+    cases.push_back({"empty ext", c, "ERROR: ext is empty"});
+  }
+  {
+    Ctl c;
+    c.freqs = "1.0 10.0 4001";
+    cases.push_back({"4001 frequencies", c, "ERROR: nfreq_in = 4001; at most 4000"});
+  }
+  {
+    Ctl c;
+    c.freqs = "1.0 10.0 -4001";
+    cases.push_back({"-4001 frequencies", c, "ERROR: nfreq_in = -4001; at most 4000"});
+  }
+  {
+    Ctl c;
+    c.columns = "11 1 2 3 4";
+    cases.push_back({"11 columns", c, "ERROR: ncol = 11; a model row may hold 1 to 10 values"});
+  }
+  {
+    Ctl c;
+    c.columns = "3 1 2 3 4";
+    cases.push_back({"1/Q column beyond ncol", c, "ERROR: icol_q = 4 is not a column from 1 to ncol = 3"});
+  }
+  for (const Case& k : cases) {
+    TempDir dir;
+    const std::string model = "0 300 2.0 0\n30 300 2.0 0\n";
+    dir.write("a.vel", model);
+    Ctl ctl = k.ctl;
+    ctl.list = {"a.vel"};
+    const RunResult r = run(dir, ctl);
+    EXPECT_EQ(r.status, 1) << k.what;
+    EXPECT_NE(r.out.find(k.message), std::string::npos) << k.what << ": " << r.out;
+    EXPECT_FALSE(dir.exists("run.sum")) << k.what;
+    EXPECT_FALSE(dir.exists("debug.out")) << k.what;
+    EXPECT_EQ(dir.read("a.vel"), model) << k.what;
+  }
+  // 4000 frequencies are accepted.
+  TempDir dir;
+  Ctl ctl;
+  ctl.freqs = "1.0 10.0 -4000";
+  EXPECT_EQ(run(dir, ctl).status, 0);
+}
+
+// Models that give fewer than 2 or more than 9999 depth points are reported
+// and skipped before their qwlcalc file is opened; the run goes on.
+TEST(QwlrunProgram, ModelsOutsideTheCapacityAreSkipped) {
+  TempDir dir;
+  std::string big;  // 5000 layers give 10000 points
+  for (int i = 1; i <= 5000; ++i) big += std::to_string(i) + " 300 2.0 0\n";
+  dir.write("big.vel", big);
+  dir.write("one.vel", "0 300 2.0 0\n");
+  dir.write("empty.vel", "no numbers here\n");
+  dir.write("zero.vel", "0 0 2.0 0\n30 300 2.0 0\n");
+  dir.write("ok.vel", kHomogeneous);
+  const std::string earlier = "an earlier qwlcalc file\n";
+  for (const char* f : {"big.vel.qwl", "one.vel.qwl", "empty.vel.qwl", "zero.vel.qwl"}) dir.write(f, earlier);
+  Ctl ctl;
+  ctl.list = {"big.vel", "one.vel", "empty.vel", "zero.vel", "ok.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (const char* msg : {
+           " ******* MODEL FILE big.vel GIVES 10000 DEPTH POINTS; 2 TO 9999 ARE NEEDED ******* \n Skipping to next file\n",
+           " ******* MODEL FILE one.vel GIVES 1 DEPTH POINTS; 2 TO 9999 ARE NEEDED ******* \n Skipping to next file\n",
+           " Processing model file: empty.vel\n ******* MODEL FILE empty.vel GIVES 0 DEPTH POINTS;",
+           " Processing model file: zero.vel\n ******* MODEL FILE zero.vel GIVES 0 DEPTH POINTS;"}) {
+    EXPECT_NE(r.out.find(msg), std::string::npos) << msg << "\n" << r.out;
+  }
+  for (const char* f : {"big.vel.qwl", "one.vel.qwl", "empty.vel.qwl", "zero.vel.qwl"}) {
+    EXPECT_EQ(dir.read(f), earlier) << f;
+  }
+  EXPECT_EQ(dir.lines("ok.vel.qwl").size(), 10u);
+  EXPECT_EQ(dir.lines("debug.out").size(), 3u);  // only the model that was written
+}
+
+TEST(QwlrunProgram, MaximalPiecewiseModelIsWritten) {
+  TempDir dir;
+  std::string rows;  // 9999 points, 4000 frequencies
+  for (int i = 0; i < 9999; ++i) rows += std::to_string(i) + " " + std::to_string(200 + i) + " 2.0 0\n";
+  dir.write("max.vel", rows);
+  Ctl ctl;
+  ctl.freqs = "1.0 10.0 -4000";
+  ctl.list = {"max.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const auto lines = dir.lines("max.vel.qwl");
+  ASSERT_EQ(lines.size(), 8u + 9999u);
+  EXPECT_EQ(cell(lines.back(), 1), "9.99800E+03");
+  EXPECT_EQ(cell(lines.back(), 5), kNA);
+}
+
+TEST(QwlrunProgram, TooManyOwnLayersWithoutFrequenciesAreSkipped) {
+  TempDir dir;
+  std::string rows;
+  for (int i = 0; i < 4002; ++i) rows += std::to_string(i) + " 300 2.0 0\n";  // 4001 intervals
+  dir.write("many.vel", rows);
+  Ctl ctl;
+  ctl.list = {"many.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find(" ******* MODEL FILE many.vel GIVES 4001 LAYERS; AT MOST 4000 ARE POSSIBLE WITH nfreq_in = 0"
+                       " ******* \n Skipping to next file\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(dir.exists("many.vel.qwl"));
+}
+
+TEST(QwlrunProgram, OutputNameEqualToModelNameIsSkipped) {
+  TempDir dir;
+  const std::string name(120, 'm');  // the name fills the list line: the joined name is cut back to it
+  dir.write(name, kHomogeneous);
+  Ctl ctl;
+  ctl.list = {name};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find(" ******* OUTPUT FILE NAME " + name + " IS THE MODEL FILE NAME ******* \n Skipping to next file\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(dir.read(name), kHomogeneous);
+}
+
+TEST(QwlrunProgram, InvalidTypeOfDepthStopsWithTheFirstLinesWritten) {
+  TempDir dir;
+  dir.write("lay.vel", "5 200 2.0 0\n15 400 2.0 0\n");
+  Ctl ctl;
+  ctl.type_of_depth = "DEPTH";
+  ctl.list = {"lay.vel"};
+  const RunResult r = run(dir, ctl);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(" Processing model file: lay.vel\n  type_of_depth = DEPTH\n  which is not a legal value; QUITTING\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(dir.lines("lay.vel.qwl").size(), 3u);
+  EXPECT_EQ(dir.lines("run.sum").size(), 1u);
+}
+
+TEST(QwlrunProgram, MalformedNumericEntryIsAnInputError) {
+  TempDir dir;
+  Ctl ctl;
+  ctl.aoi = "zero";
+  const RunResult r = run(dir, ctl);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("qwlrun.ctl"), std::string::npos) << r.err;
+}
+
+TEST(QwlrunProgram, NskipEcho) {
+  for (const auto& [nskip, echo] : std::vector<std::pair<std::string, std::string>>{
+           {"5", "  nskip =    5"}, {"-1000", "  nskip =  ***"}}) {
+    TempDir dir;
+    Ctl ctl;
+    ctl.nskip = nskip;
+    const RunResult r = run(dir, ctl);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(kPrompt + echo + "\n"), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
