@@ -27,7 +27,7 @@ float f32(double v) { return static_cast<float>(v); }
 
 std::string_view title_stem(std::string_view f_mdl) {
   const size_t dot = f_mdl.find('.');
-  if (dot == std::string_view::npos) return {};
+  if (dot == std::string_view::npos) return f_mdl.substr(0, 0);
   return f_mdl.substr(0, dot < 8 ? dot : 8);
 }
 
