@@ -154,6 +154,7 @@ void SMCRead(std::string& f_in, float tskip, float tlength, float* y, int mxpts,
   }
 
   const long nskip = std::lround(static_cast<float>(tskip * sps));
+  if (nskip < 0) input_error(name, 0, "a time to skip of 0 or more", std::to_string(tskip));
   const long npts_in = int_head[17];
   const long npts2read = std::lround(static_cast<float>(tlength * sps));
   long npts_out = 0;

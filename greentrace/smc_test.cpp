@@ -237,6 +237,14 @@ TEST(SmcRead, Windows) {
     EXPECT_EQ(back[1], 1.0f);
     EXPECT_EQ(back[1000], 1000.0f);
   }
+  {  // a negative start is refused before any sample is read
+    Header r(0, 0.0f, 0);
+    std::vector<float> back(1001, -1.0f);
+    std::string name = "out.smc";
+    EXPECT_THROW(qwl::SMCRead(name, -1, 2, back.data(), 1000, r.char_head, r.int_head, r.real_head, r.comments, 10),
+                 qwl::InputError);
+    EXPECT_EQ(back[1], -1.0f);
+  }
   {  // a window longer than the caller's array is refused
     Header r(0, 0.0f, 0);
     std::vector<float> back(501, -1.0f);
