@@ -224,3 +224,22 @@ TEST(Greentrace, ExistingOutputKeptUntilTheWriterReplacesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long spectrum file name stands whole in the log and is cut to 78
+// characters in the SMC comment line.
+TEST(Greentrace, LongSpectrumFileName) {
+  TempDir dir;
+  const std::string name = std::string(82, 'a') + ".out.txt";  // 90 characters
+  dir.write(name, spectrum(3, 2.0, kOne));
+  dir.write("greentrace.ctl", control("0.0", name));
+  auto r = run_program(EXE_PATH, dir.path(), "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto log = dir.lines("greentrace.log");
+  EXPECT_EQ(log[6], "  For " + name + ", freq(1) =   0.0000E+00");
+  EXPECT_EQ(log[7], "  For " + name + ", freq(      3 ) =   2.0000E+00");
+  EXPECT_EQ(dir.lines("out.smc")[30], "| " + name.substr(0, 78));
+}
+
+}  // namespace
