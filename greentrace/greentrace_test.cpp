@@ -37,7 +37,7 @@ std::string spectrum(int nfreq, double fhigh, const Row& row, int nlayers = 2,
   return s;
 }
 
-std::string control(const std::string& tshift, const std::string& fs = "spec.out",
+std::string control(const std::string& tshift, const std::string& fs = "spectrum.out",
                     const std::string& date = "12/20/15") {
   return "!date\n" + date + "\n!log\ngreentrace.log\n!spectrum\n" + fs + "\n!output\nout.smc\n!tshift\n" + tshift +
          "\n";
@@ -62,7 +62,7 @@ const Row kOne = [](int) { return std::complex<double>(1.0, 0.0); };
 
 TEST(Greentrace, LogAndRecordOfASmallSpectrum) {
   TempDir dir;
-  dir.write("spec.out", spectrum(3, 2.0, kOne));
+  dir.write("spectrum.out", spectrum(3, 2.0, kOne));
   dir.write("greentrace.ctl", control("0.0"));
   auto r = run_program(EXE_PATH, dir.path(), "\n");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -76,8 +76,8 @@ TEST(Greentrace, LogAndRecordOfASmallSpectrum) {
       "  fhigh =   2.0000E+00",
       "  nlayers =       2",
       "  npts, ln2_npts =       4      2",
-      "  For spec.out, freq(1) =   0.0000E+00",
-      "  For spec.out, freq(      3 ) =   2.0000E+00",
+      "  For spectrum.out, freq(1) =   0.0000E+00",
+      "  For spectrum.out, freq(      3 ) =   2.0000E+00",
       " index, real(FS), imag(FS)",
   };
   ASSERT_EQ(log.size(), head.size() + 5);
@@ -90,7 +90,7 @@ TEST(Greentrace, LogAndRecordOfASmallSpectrum) {
   EXPECT_EQ(smc[0], "0 UNKNOWN                 ");
   EXPECT_EQ(smc[28], "| Output of program greentrace" + std::string(50, ' '));
   EXPECT_EQ(smc[29], "| File with complex spectrum from fullres:" + std::string(38, ' '));
-  EXPECT_EQ(smc[30], "| spec.out" + std::string(70, ' '));
+  EXPECT_EQ(smc[30], "| spectrum.out" + std::string(66, ' '));
   Record rec = read_back(dir);
   EXPECT_EQ(rec.int_head[17], 4);
   EXPECT_EQ(rec.int_head[47], 8);
@@ -122,7 +122,7 @@ TEST(Greentrace, TransformLength) {
     SCOPED_TRACE(c.nfreq);
     TempDir dir;
     const bool short_file = c.status != 0;
-    dir.write("spec.out", spectrum(short_file ? 3 : c.nfreq, 50.0, kOne, 2,
+    dir.write("spectrum.out", spectrum(short_file ? 3 : c.nfreq, 50.0, kOne, 2,
                                    " nfreq = " + std::to_string(c.nfreq)));
     dir.write("greentrace.ctl", control("0.0"));
     auto r = run_program(EXE_PATH, dir.path(), "\n");
@@ -146,7 +146,7 @@ TEST(Greentrace, CountLineWithAndWithoutEquals) {
   for (const char* line : {" nfreq = 5", "5", " nfreq = 5 = rows of the table"}) {
     SCOPED_TRACE(line);
     TempDir dir;
-    dir.write("spec.out", spectrum(5, 4.0, kOne, 2, line));
+    dir.write("spectrum.out", spectrum(5, 4.0, kOne, 2, line));
     dir.write("greentrace.ctl", control("0.0"));
     auto r = run_program(EXE_PATH, dir.path(), "\n");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -155,11 +155,11 @@ TEST(Greentrace, CountLineWithAndWithoutEquals) {
     EXPECT_EQ(log[2], "  nfreq =       5");
   }
   TempDir dir;
-  dir.write("spec.out", spectrum(5, 4.0, kOne, 2, " nfreq = five"));
+  dir.write("spectrum.out", spectrum(5, 4.0, kOne, 2, " nfreq = five"));
   dir.write("greentrace.ctl", control("0.0"));
   auto r = run_program(EXE_PATH, dir.path(), "\n");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("spec.out"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("spectrum.out"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("line 6"), std::string::npos) << r.err;
 }
 
@@ -179,7 +179,7 @@ TEST(Greentrace, ImpulseMovesWithTheTimeShift) {
     const Row row = [&](int i) {
       return std::complex<double>(1.0, c.odd_ends && (i == 1 || i == nfreq) ? 0.7 : 0.0);
     };
-    dir.write("spec.out", spectrum(nfreq, fhigh, row));
+    dir.write("spectrum.out", spectrum(nfreq, fhigh, row));
     dir.write("greentrace.ctl", control(c.tshift));
     auto r = run_program(EXE_PATH, dir.path(), "\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -203,8 +203,8 @@ TEST(Greentrace, MissingSpectrumFile) {
 
 TEST(Greentrace, WrongDateStops) {
   TempDir dir;
-  dir.write("spec.out", spectrum(3, 2.0, kOne));
-  dir.write("greentrace.ctl", control("0.0", "spec.out", "12/20/14"));
+  dir.write("spectrum.out", spectrum(3, 2.0, kOne));
+  dir.write("greentrace.ctl", control("0.0", "spectrum.out", "12/20/14"));
   auto r = run_program(EXE_PATH, dir.path(), "\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find(" The control file has the wrong date (12/20/14); the proper date is 12/20/15\n STOP!\n"),
@@ -215,7 +215,7 @@ TEST(Greentrace, WrongDateStops) {
 
 TEST(Greentrace, ExistingOutputKeptUntilTheWriterReplacesIt) {
   TempDir dir;
-  dir.write("spec.out", spectrum(1000, 2.0, kOne));
+  dir.write("spectrum.out", spectrum(1000, 2.0, kOne));
   dir.write("out.smc", "old content\n");
   dir.write("greentrace.ctl", control("0.0"));
   auto r = run_program(EXE_PATH, dir.path(), "\n");
