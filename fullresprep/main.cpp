@@ -1,0 +1,157 @@
+// fullresprep: turns one qwlcalc file (the result table of qwlrun) into a
+// control file for the single-model full-resonance program fullres.
+//
+// The fullres control file is opened as soon as its name is read and grows
+// while the later entries are read; the layer rows are copied one by one from
+// the qwlcalc file.  A fullres control file name that names the control file
+// or the qwlcalc file is refused before anything is opened for writing, since
+// opening it would empty the input before it is read.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "qwlcalc_util_subs.h"
+
+namespace {
+
+using namespace qwl;
+
+// Whether the two names lead to one file (by name, or the same file on disk).
+bool same_file(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  std::error_code ec;
+  const bool eq = std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec);
+  return !ec && eq;
+}
+
+void write_head(int nu) {
+  write_line(nu, "!Control file for fullres (data lines are free format)");
+  write_line(nu, "! (note that text lines preceded by \"!\" are ignored)");
+  write_line(nu, "!Revision of program involving a change in the control file on this date:");
+  write_line(nu, "    09/09/11");
+  write_line(nu, "!Stem name for output files (the file containing model information and complex spectra will be named");
+  write_line(nu, "! <stem>.fullres_complex_spectra.out");
+  write_line(nu, "! and the one containing the absolute spectral amplitudes used in plotting will be named");
+  write_line(nu, "! <stem>.fullres_amps4plot.out");
+}
+
+void write_freq_comments(int nu) {
+  write_line(nu, "!Number of frequencies (including f = 0.0) and highest freq. (nfreq, fhigh):");
+  write_line(nu, "! If nfreq and fhigh are being specified for use in creating a time series via an FFT,");
+  write_line(nu, "!         nfreq = npts/2 + 1");
+  write_line(nu, "!         fhigh = 1.0/(2.0*dt) (the Nyquist frequency)");
+  write_line(nu, "! where npts is the number of points in the FFT (a power of 2)");
+}
+
+int body() {
+  static const Layout kStemLine("2X, A");
+  static const Layout kFreqLine("1X, I5, 1X, F8.2");
+  static const Layout kDepthLine("1X, F7.2");
+  static const Layout kModelLine("A, 1X, I5, 1X, ES9.3");
+  static const Layout kLayerRow("1X, I4, 5(1X, ES11.5)");
+  static const Layout kHalfspaceTitle("A, 2X, A");
+  static const Layout kHalfspaceLine("1X, F7.2, 1X, F5.2");
+  static const Layout kSourceLine("1X, I5, 1X, F6.2");
+  static const Layout kQwlLine4("T23, E10.3, T34, E10.3, T81, F6.1");
+  static const Layout kQwlLine6("T13, I5, T33, I5, T146, ES10.3");
+  static const Layout kQwlRow("72X, 5(1X, ES11.5)");
+
+  std::string f_samp = blank_text(300), f_nr_ctl = blank_text(300), stem_name = blank_text(300);
+  int nc_f_samp = 0, nc_f_nr_ctl = 0, nc_stem_name = 0;
+  int nfreq = 0, nlay_src = 0;
+  float fhigh = 0.0f, zdepth = 0.0f, theta_spcfy = 0.0f, qi_spcfy = 0.0f;
+
+  ControlFile ctl(Program::fullresprep);
+  ctl.open();
+  ctl.check_date();
+
+  ctl.text(f_samp, nc_f_samp);
+  const std::string samp(content(f_samp, nc_f_samp));
+  if (!file_exists(samp)) {
+    write_line(CONSOLE, " ******* FILE " + samp + "DOES NOT EXIST ******* ");
+    write_line(CONSOLE, " QUITTING!!!!");
+    ctl.close();
+    stop_run();
+  }
+
+  ctl.text(f_nr_ctl, nc_f_nr_ctl);
+  const std::string nr_ctl(content(f_nr_ctl, nc_f_nr_ctl));
+  const std::string ctl_name(content(ctl.name(), ctl.name_length()));
+  if (same_file(nr_ctl, ctl_name) || same_file(nr_ctl, samp)) {
+    const long line = source(ctl.unit()).line_number();
+    ctl.close();
+    input_error(ctl_name, line, "a fullres control file name other than the control file and the qwlcalc file",
+                "\"" + nr_ctl + "\"");
+  }
+  int nu_nr_ctl = 0;
+  get_lun(nu_nr_ctl);
+  open_write(nu_nr_ctl, nr_ctl);
+  write_head(nu_nr_ctl);
+
+  ctl.text(stem_name, nc_stem_name);
+  write_rec(nu_nr_ctl, kStemLine, {std::string(content(stem_name, nc_stem_name)) + "." + samp});
+  write_freq_comments(nu_nr_ctl);
+
+  ctl.numbers({&nfreq, &fhigh});
+  write_rec(nu_nr_ctl, kFreqLine, {nfreq, fhigh});
+  write_line(nu_nr_ctl, "!Depth at which response is computed (0.0 for free surface):");
+
+  ctl.numbers({&zdepth});
+  write_rec(nu_nr_ctl, kDepthLine, {zdepth});
+
+  ctl.numbers({&nlay_src, &theta_spcfy});
+  write_free(CONSOLE, {" nlay_src, theta_spcfy = ", nlay_src, theta_spcfy});
+
+  ctl.numbers({&qi_spcfy});
+  if (qi_spcfy >= 0.0f && qi_spcfy > 1.0f) qi_spcfy = static_cast<float>(1.0 / qi_spcfy);
+  write_free(CONSOLE, {" qi_spcfy = ", qi_spcfy});
+  ctl.close();
+
+  int nu_samp = 0;
+  get_lun(nu_samp);
+  open_read(nu_samp, samp);
+  skip(nu_samp, 3);
+  float velsource = 0.0f, denssource = 0.0f, theta = 0.0f;
+  read_rec(nu_samp, kQwlLine4, {&velsource, &denssource, &theta});
+  write_free(CONSOLE, {" velsource, denssource, theta = ", velsource, denssource, theta});
+  skip(nu_samp, 1);
+  int ndepths = 0, nout = 0;
+  float fmin4model = 0.0f;
+  read_rec(nu_samp, kQwlLine6, {&ndepths, &nout, &fmin4model});
+  skip(nu_samp, 2);
+
+  write_line(nu_nr_ctl, "!Model information:");
+  write_line(nu_nr_ctl, "!  Nlayers above the actual halfspace; fmin4model:");
+  write_rec(nu_nr_ctl, kModelLine, {"!", nout, fmin4model});
+  write_line(nu_nr_ctl, "!For each layer- thickness, Vs, density, 1/Q, depth to bottom");
+  write_line(nu_nr_ctl,
+             "! (if 1/Q > 1.0, the program assumes that the value represents Q; note that damping in percent = "
+             "100*0.5*1/Q):");
+
+  float d2bot = 0.0f;
+  for (int i = 1; i <= nout; ++i) {
+    float thick = 0.0f, vel = 0.0f, dens = 0.0f, qi_samp = 0.0f, slowness = 0.0f;
+    read_rec(nu_samp, kQwlRow, {&thick, &vel, &dens, &qi_samp, &slowness});
+    const float qi_out = qi_spcfy >= 0.0f ? qi_spcfy : qi_samp;
+    d2bot = d2bot + thick;
+    write_rec(nu_nr_ctl, kLayerRow, {i, thick, vel, dens, qi_out, d2bot});
+  }
+  close_unit(nu_samp);
+
+  write_rec(nu_nr_ctl, kHalfspaceTitle, {"!", "Halfspace Vs and density (1/Q is automatically set to 0.0):"});
+  write_rec(nu_nr_ctl, kHalfspaceLine, {velsource, denssource});
+
+  if (nlay_src > nout + 1) nlay_src = nout + 1;
+  if (theta_spcfy > 0.0f) theta = theta_spcfy;
+
+  write_line(nu_nr_ctl, "!Layer corresponding to halfspace (can be less than actual halfspace)");
+  write_line(nu_nr_ctl, "! (a large number means the source is in the halfspace) and");
+  write_line(nu_nr_ctl, "! angle of incidence (< 0.0 means obtain theta from qwlcalc file):");
+  write_rec(nu_nr_ctl, kSourceLine, {nlay_src, theta});
+  close_unit(nu_nr_ctl);
+  return 0;
+}
+
+}  // namespace
+
+int main() { return qwl::run_main(body); }
