@@ -106,12 +106,13 @@ TEST_F(V30AndClass, UniformModels) {
     float vel, bottom, vref;
     float d_xtrap, tt30, v30;
     char type;
+    const char* slownesses;  // slayer and savg of the row: the factor 1000 in both units
   };
   const Case cases[] = {
-      {"MPS reaching 50 m", true, 300, 50, 600, 0, 0.1f, 300, 'D'},
-      {"MPS reaching 20 m", true, 300, 20, 600, 10, 20.0f / 300 + 10.0f / 600, 360, 'D'},
-      {"KPS reaching 0.05 km", false, 0.3f, 0.05f, 0.6f, 0, 0.1f, 0.3f, 'D'},
-      {"MPS reaching 40 m, fast", true, 800, 40, 900, 0, 30.0f / 800, 800, 'B'},
+      {"MPS reaching 50 m", true, 300, 50, 600, 0, 0.1f, 300, 'D', "  3.33333E+00  3.33333E+00"},
+      {"MPS reaching 20 m", true, 300, 20, 600, 10, 20.0f / 300 + 10.0f / 600, 360, 'D', "  3.33333E+00  3.33333E+00"},
+      {"KPS reaching 0.05 km", false, 0.3f, 0.05f, 0.6f, 0, 0.1f, 0.3f, 'D', "  3.33333E+03  3.33333E+03"},
+      {"MPS reaching 40 m, fast", true, 800, 40, 900, 0, 30.0f / 800, 800, 'B', "  1.25000E+00  1.25000E+00"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -138,8 +139,7 @@ TEST_F(V30AndClass, UniformModels) {
     EXPECT_EQ(s.type, k.type);
     const std::vector<std::string> lines = dir_.lines("p.out");
     ASSERT_EQ(lines.size(), 9u);
-    // slayer and savg carry the factor 1000 in both units.
-    EXPECT_EQ(lines[8].substr(52, 26), k.mps ? "  3.33333E+00  3.33333E+00" : "  3.33333E+03  3.33333E+03");
+    EXPECT_EQ(lines[8].substr(52, 26), k.slownesses);
   }
 }
 
