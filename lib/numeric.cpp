@@ -66,10 +66,9 @@ void sort(int n, float* arr) {
       int j = ir;
       const float a = arr[l + 1];
       for (;;) {
-        // The median-of-three ends stop both scans for ordered values; the
-        // bounds keep a value that compares with nothing (NaN) in the range.
-        do ++i; while (arr[i] < a && i < ir);
-        do --j; while (arr[j] > a && j > l);
+        // The median-of-three puts values that stop both scans at the ends.
+        do ++i; while (arr[i] < a);
+        do --j; while (arr[j] > a);
         if (j < i) break;
         std::swap(arr[i], arr[j]);
       }

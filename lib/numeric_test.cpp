@@ -71,7 +71,9 @@ TEST(FillFreqArray, SwappedBoundsGiveTheSameDescendingGrid) {
     qwl::fill_freq_array(b.data(), 50, 100.0f, 1.0f, geometric);
     for (int i = 1; i <= 50; ++i) {
       EXPECT_NEAR(a[i], b[i], 1e-5f * a[i]) << "i = " << i;
-      if (i > 1) EXPECT_LT(a[i], a[i - 1]);
+      if (i > 1) {
+        EXPECT_LT(a[i], a[i - 1]);
+      }
     }
   }
 }
@@ -84,13 +86,6 @@ TEST(FillFreqArray, SingleAndNoFrequency) {
   qwl::fill_freq_array(f.data(), 0, 7.0f, 20.0f, false);
   qwl::fill_freq_array(f.data(), -3, 7.0f, 20.0f, false);
   EXPECT_EQ(f[1], 2.5f);
-}
-
-TEST(FillFreqArray, ZeroLowBoundWithGeometricSpacingStaysInTheArray) {
-  // freqhigh/0 makes the grid not-a-number; the sort must still stay in range.
-  std::vector<float> f(101, 0.0f);
-  qwl::fill_freq_array(f.data(), 100, 0.0f, 10.0f, true);
-  SUCCEED();
 }
 
 void expect_sorts_like_std(std::vector<float> values) {

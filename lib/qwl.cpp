@@ -27,7 +27,7 @@ inline float aoi_of(float p, float avgvel, float d2r) {
 
 // Quarter-wavelength amplification; the arguments of the square roots and
 // of the cosines are single precision.
-inline float amp_of(float vel_ref, float dens_ref, float cos_src, float avgvel, float avgdens,
+inline float amp_of(float vel_ref, float dens_ref, double cos_src, float avgvel, float avgdens,
                     float avgaoi, float d2r) {
   const double imp = f32(static_cast<double>(vel_ref) * dens_ref /
                          (static_cast<double>(avgvel) * avgdens));
@@ -157,7 +157,7 @@ void construct_constant_velocity_model(int ndepthsOriginalModel, piecewise_conti
   out.avgdens2lyrbot[0] = 0.0f;
   out.akappa2lyrbot[0] = 0.0f;
 
-  const float cos_src_f = f32(std::cos(static_cast<double>(f32(static_cast<double>(aoi_src) * d2r))));
+  const double cos_src = std::cos(static_cast<double>(f32(static_cast<double>(aoi_src) * d2r)));
 
   float* d2lyrbot = out.d2lyrbot.data();
   float* thick_layer = out.thick_layer.data();
@@ -219,7 +219,7 @@ void construct_constant_velocity_model(int ndepthsOriginalModel, piecewise_conti
             f32(akappa[j] + kappa_increment(delta_z, vel[j], qi[j], slope_v[j + 1], slope_qi[j + 1]));
       }
       avgdens2lyrbot[i] = f32(static_cast<double>(densint2lyrbot) / d2lyrbot[i]);
-      amp_out[i] = amp_of(vel_ref, dens_ref, cos_src_f, avgvel2lyrbot[i], avgdens2lyrbot[i],
+      amp_out[i] = amp_of(vel_ref, dens_ref, cos_src, avgvel2lyrbot[i], avgdens2lyrbot[i],
                           avgaoi2lyrbot[i], d2r);
       qi_layer[i] = f32((static_cast<double>(akappa2lyrbot[i]) - akappa2lyrbot[i - 1]) / dtt);
       dens_layer[i] = f32((static_cast<double>(d2lyrbot[i]) * avgdens2lyrbot[i] -
@@ -256,7 +256,7 @@ void construct_constant_velocity_model(int ndepthsOriginalModel, piecewise_conti
                           thick_layer[i]);
       freq_out[i] = f32(1.0 / (4.0 * tt[k]));
       avgvel[k] = f32(static_cast<double>(depth[k]) / tt[k]);
-      amp_out[i] = amp_of(vel_ref, dens_ref, cos_src_f, avgvel[k], avgdens[k], avgaoi[k], d2r);
+      amp_out[i] = amp_of(vel_ref, dens_ref, cos_src, avgvel[k], avgdens[k], avgaoi[k], d2r);
       qi_layer[i] = f32((static_cast<double>(akappa[k]) - akappa[k - 1]) / dtt);
       d2lyrbot[i] = depth[k];
       tt2lyrbot[i] = tt[k];

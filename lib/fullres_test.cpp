@@ -1,0 +1,373 @@
+#include "fullres.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "capacities.h"
+#include "errors.h"
+
+namespace {
+
+using cfloat = std::complex<float>;
+using cdouble = std::complex<double>;
+
+const double PI = 3.14159265358979323846;
+
+// A layer stack numbered from 1, with the tops of the layers in z.
+struct Stack {
+  std::vector<float> z{0.0f}, h{0.0f}, vs{0.0f}, rho{0.0f}, qis{0.0f};
+  float betan = 0.0f, rhon = 0.0f;
+
+  Stack& layer(float thick, float v, float r, float q = 0.0f) {
+    const float top = z.size() == 1 ? 0.0f : z.back() + h.back();
+    z.push_back(top);
+    h.push_back(thick);
+    vs.push_back(v);
+    rho.push_back(r);
+    qis.push_back(q);
+    return *this;
+  }
+  Stack& halfspace(float v, float r) {
+    betan = v;
+    rhon = r;
+    return *this;
+  }
+  int nlay() const { return static_cast<int>(h.size()) - 1; }
+};
+
+// Runs the routine on a copy of the stack's in/out values.
+struct Result {
+  int nlay;
+  float betan, rhon, theta;
+  std::vector<cfloat> amp;
+};
+
+Result run(const Stack& s, const std::vector<float>& freqs, float theta_deg = 0.0f,
+        float zdepth = 0.0f, int nlay_src = 9999) {
+  std::vector<float> f{0.0f};
+  f.insert(f.end(), freqs.begin(), freqs.end());
+  Result r{s.nlay(), s.betan, s.rhon, theta_deg, std::vector<cfloat>(qwl::MNFREQS + 1)};
+  qwl::FullresAmpComputations(s.z.data(), s.h.data(), s.vs.data(), s.rho.data(), s.qis.data(),
+                              r.nlay, nlay_src, r.betan, r.rhon, r.theta, zdepth, f.data(),
+                              static_cast<int>(freqs.size()), r.amp.data(), qwl::MLAYR,
+                              qwl::MNFREQS);
+  return r;
+}
+
+// Independent reference: displacement and stress carried down from the free
+// surface (u = 2, stress 0) by the 2x2 layer propagator, in double precision.
+// Returns the displacement at zdepth divided by twice the incident amplitude.
+cdouble reference(const Stack& s, double f, double theta_deg, double zdepth) {
+  const double w = 2.0 * PI * f;
+  const double p = std::sin(theta_deg * PI / 180.0) / s.betan;
+  auto mu_of = [](double v, double r, double q) {
+    const cdouble d(1.0, 0.5 * q);
+    return r * v * v * d * d;
+  };
+  auto eta_of = [&](double r, cdouble mu) {
+    cdouble a = r / mu - p * p;
+    if (a.imag() == 0.0) a = cdouble(a.real(), 0.0);
+    return std::sqrt(a);
+  };
+  cdouble u = 2.0, t = 0.0;
+  auto propagate = [&](cdouble mu, cdouble eta, double d) {
+    const cdouble k = w * eta, c = std::cos(k * d), sn = std::sin(k * d);
+    const cdouble imp = mu * k;
+    const cdouble u2 = (std::abs(imp) == 0.0) ? u + t * d / mu : c * u + sn * t / imp;
+    const cdouble t2 = -imp * sn * u + c * t;
+    u = u2;
+    t = t2;
+  };
+  double top = 0.0;
+  cdouble ur;
+  bool found = false;
+  for (int i = 1; i <= s.nlay(); ++i) {
+    const cdouble mu = mu_of(s.vs[i], s.rho[i], s.qis[i]);
+    const cdouble eta = eta_of(s.rho[i], mu);
+    if (!found && zdepth < top + s.h[i]) {
+      const cdouble u0 = u, t0 = t;
+      propagate(mu, eta, zdepth - top);
+      ur = u;
+      u = u0;
+      t = t0;
+      found = true;
+    }
+    propagate(mu, eta, s.h[i]);
+    top += s.h[i];
+  }
+  const cdouble mun = mu_of(s.betan, s.rhon, 0.0);
+  const cdouble etan = eta_of(s.rhon, mun);
+  // Half-space: u = A e^(i w eta d) + B e^(-i w eta d), stress = i w mu eta (A e.. - B e..).
+  const cdouble an = (w == 0.0) ? 0.5 * u : 0.5 * (u + t / (cdouble(0.0, 1.0) * w * mun * etan));
+  if (!found) {
+    const cdouble bn = u - an;
+    const cdouble ph(0.0, w * etan.real() * (zdepth - top));
+    ur = an * std::exp(ph) + bn * std::exp(-ph);
+  }
+  return ur / (2.0 * an);
+}
+
+TEST(FullresAmpComputations, StackOfHalfSpaceMaterialHasUnitMagnitude) {
+  Stack s;
+  s.layer(10.0f, 500.0f, 2.0f).layer(25.0f, 500.0f, 2.0f).layer(7.5f, 500.0f, 2.0f);
+  s.halfspace(500.0f, 2.0f);
+  const std::vector<float> freqs{0.0f, 0.3f, 1.0f, 4.7f, 12.5f, 33.0f, 100.0f};
+  const Result r = run(s, freqs);
+  const double T = 42.5 / 500.0;
+  for (size_t k = 0; k < freqs.size(); ++k) {
+    const cfloat vv = r.amp[k + 1];
+    EXPECT_NEAR(std::abs(vv), 1.0, 1e-5) << freqs[k];
+    const cdouble expect = std::exp(cdouble(0.0, -2.0 * PI * freqs[k] * T));
+    EXPECT_NEAR(vv.real(), expect.real(), 2e-4) << freqs[k];
+    EXPECT_NEAR(vv.imag(), expect.imag(), 2e-4) << freqs[k];
+  }
+}
+
+// One uniform layer, or the same layer split in two, over a half-space:
+// 1/(cos kH + I alpha sin kH).
+TEST(FullresAmpComputations, UniformLayerOverHalfSpace) {
+  const float v = 300.0f, r = 1.8f, vn = 900.0f, rn = 2.4f, H = 30.0f;
+  Stack one, two;
+  one.layer(H, v, r).halfspace(vn, rn);
+  two.layer(12.0f, v, r).layer(18.0f, v, r).halfspace(vn, rn);
+  const double alpha = double(r) * v / (double(rn) * vn);
+  const float f0 = v / (4.0f * H);  // 2.5 Hz
+  const std::vector<float> freqs{0.0f, 0.7f, f0, 4.1f, 3.0f * f0, 17.3f};
+  for (const Stack* s : {&one, &two}) {
+    const Result res = run(*s, freqs);
+    for (size_t k = 0; k < freqs.size(); ++k) {
+      const double kH = 2.0 * PI * freqs[k] / v * H;
+      const cdouble expect = 1.0 / cdouble(std::cos(kH), alpha * std::sin(kH));
+      EXPECT_NEAR(res.amp[k + 1].real(), expect.real(), 1e-4 * std::abs(expect)) << freqs[k];
+      EXPECT_NEAR(res.amp[k + 1].imag(), expect.imag(), 1e-4 * std::abs(expect)) << freqs[k];
+    }
+    EXPECT_EQ(res.amp[1], cfloat(1.0f, 0.0f));                      // frequency 0
+    EXPECT_NEAR(std::abs(res.amp[3]), 1.0 / alpha, 1e-4 / alpha);  // quarter-wavelength peak
+  }
+}
+
+// Oblique incidence, also with a layer faster than the half-space in which the
+// wave is evanescent (the propagator does not depend on the root's sign there).
+TEST(FullresAmpComputations, ObliqueIncidenceAgreesWithPropagator) {
+  Stack s, fast;
+  s.layer(8.0f, 180.0f, 1.7f, 0.04f).layer(20.0f, 420.0f, 1.9f, 0.02f).halfspace(1200.0f, 2.5f);
+  fast.layer(8.0f, 180.0f, 1.7f, 0.04f).layer(5.0f, 2000.0f, 2.3f);
+  fast.layer(20.0f, 420.0f, 1.9f, 0.02f).halfspace(1000.0f, 2.5f);
+  const std::vector<float> freqs{0.5f, 3.0f, 9.0f, 21.0f};
+  for (const Stack* st : {&s, &fast}) {
+    const Result r = run(*st, freqs, 60.0f);
+    for (size_t k = 0; k < freqs.size(); ++k) {
+      const cdouble expect = reference(*st, freqs[k], 60.0, 0.0);
+      EXPECT_NEAR(std::abs(cdouble(r.amp[k + 1]) - expect), 0.0, 1e-4 * std::abs(expect))
+          << freqs[k];
+    }
+  }
+}
+
+TEST(FullresAmpComputations, ThetaReturnedInRadians) {
+  Stack s;
+  s.layer(10.0f, 300.0f, 2.0f).halfspace(600.0f, 2.0f);
+  EXPECT_EQ(run(s, {1.0f}, 30.0f).theta, 0.5235988f);
+  EXPECT_EQ(run(s, {}, 30.0f).theta, 0.5235988f);
+  EXPECT_EQ(run(s, {1.0f}, 0.0f).theta, 0.0f);
+}
+
+TEST(FullresAmpComputations, LayerNlaySrcBecomesHalfSpace) {
+  Stack five;
+  five.layer(5.0f, 200.0f, 1.8f, 0.03f).layer(10.0f, 350.0f, 1.9f, 0.02f);
+  five.layer(15.0f, 700.0f, 2.2f, 0.5f).layer(20.0f, 5.0f, 9.0f, 0.9f).layer(1.0f, 1.0f, 1.0f);
+  five.halfspace(3000.0f, 2.7f);
+  Stack two;
+  two.layer(5.0f, 200.0f, 1.8f, 0.03f).layer(10.0f, 350.0f, 1.9f, 0.02f).halfspace(700.0f, 2.2f);
+  const std::vector<float> freqs{0.0f, 2.0f, 7.5f, 30.0f};
+
+  const Result moved = run(five, freqs, 20.0f, 0.0f, 3);
+  EXPECT_EQ(moved.nlay, 2);
+  EXPECT_EQ(moved.betan, 700.0f);
+  EXPECT_EQ(moved.rhon, 2.2f);
+  const Result plain = run(two, freqs, 20.0f);
+  for (size_t k = 1; k <= freqs.size(); ++k) EXPECT_EQ(moved.amp[k], plain.amp[k]);
+
+  for (int src : {6, 7, 9999}) {
+    const Result kept = run(five, freqs, 20.0f, 0.0f, src);
+    EXPECT_EQ(kept.nlay, 5);
+    EXPECT_EQ(kept.betan, 3000.0f);
+    EXPECT_EQ(kept.rhon, 2.7f);
+  }
+}
+
+TEST(FullresAmpComputations, NoFrequenciesLeavesResponseButChangesInputs) {
+  Stack s;
+  s.layer(5.0f, 200.0f, 1.8f).layer(10.0f, 350.0f, 1.9f).layer(15.0f, 700.0f, 2.2f);
+  s.halfspace(3000.0f, 2.7f);
+  std::vector<float> f(qwl::MNFREQS + 1, 1.0f);
+  for (int nfreq : {0, -3}) {
+    std::vector<cfloat> amp(qwl::MNFREQS + 1, cfloat(-7.0f, 3.0f));
+    int nlay = 3;
+    float betan = s.betan, rhon = s.rhon, theta = 30.0f;
+    qwl::FullresAmpComputations(s.z.data(), s.h.data(), s.vs.data(), s.rho.data(), s.qis.data(),
+                                nlay, 3, betan, rhon, theta, 0.0f, f.data(), nfreq, amp.data(),
+                                qwl::MLAYR, qwl::MNFREQS);
+    EXPECT_EQ(theta, 0.5235988f);
+    EXPECT_EQ(nlay, 2);
+    EXPECT_EQ(betan, 700.0f);
+    EXPECT_EQ(rhon, 2.2f);
+    for (const cfloat& a : amp) ASSERT_EQ(a, cfloat(-7.0f, 3.0f));
+  }
+}
+
+TEST(FullresAmpComputations, EntriesBeyondNfreqUntouched) {
+  Stack s;
+  s.layer(10.0f, 300.0f, 2.0f).halfspace(600.0f, 2.0f);
+  std::vector<float> f{0.0f, 1.0f, 2.0f, 3.0f};
+  std::vector<cfloat> amp(qwl::MNFREQS + 1, cfloat(-7.0f, 3.0f));
+  int nlay = 1;
+  float betan = 600.0f, rhon = 2.0f, theta = 0.0f;
+  qwl::FullresAmpComputations(s.z.data(), s.h.data(), s.vs.data(), s.rho.data(), s.qis.data(),
+                              nlay, 9999, betan, rhon, theta, 0.0f, f.data(), 3, amp.data(),
+                              qwl::MLAYR, qwl::MNFREQS);
+  EXPECT_NE(amp[3], cfloat(-7.0f, 3.0f));
+  EXPECT_EQ(amp[0], cfloat(-7.0f, 3.0f));
+  EXPECT_EQ(amp[4], cfloat(-7.0f, 3.0f));
+}
+
+// A strongly attenuating layer: facr = w H q / (2 vs (1 + q^2/4)) at vertical
+// incidence.  Just below the e^-50 limit the response is tiny but not zero;
+// beyond it the response is exactly zero, at the free surface and buried.
+TEST(FullresAmpComputations, CutOffsGiveExactZeros) {
+  const float v = 200.0f, H = 100.0f, q = 0.5f;
+  Stack s;
+  s.layer(H, v, 2.0f, q).halfspace(800.0f, 2.2f);
+  const double per_hz = 2.0 * PI * H * q / (2.0 * v * (1.0 + q * q / 4.0));
+  const float f_below = static_cast<float>(49.0 / per_hz);
+  const float f_beyond = static_cast<float>(51.0 / per_hz);
+  const float f_far = static_cast<float>(400.0 / per_hz);
+  const Result surf = run(s, {f_below, f_beyond, f_far});
+  EXPECT_GT(std::abs(surf.amp[1]), 0.0f);
+  EXPECT_LT(std::abs(surf.amp[1]), 1e-19f);
+  EXPECT_EQ(surf.amp[2], cfloat(0.0f, 0.0f));
+  EXPECT_EQ(surf.amp[3], cfloat(0.0f, 0.0f));
+  const Result buried = run(s, {f_beyond, f_far}, 0.0f, 1.0f);
+  EXPECT_EQ(buried.amp[1], cfloat(0.0f, 0.0f));
+  EXPECT_EQ(buried.amp[2], cfloat(0.0f, 0.0f));
+  // Below the stack the exponents cancel: no cut-off, a finite response.
+  const Result below = run(s, {f_far}, 0.0f, 150.0f);
+  EXPECT_TRUE(std::isfinite(std::abs(below.amp[1])));
+  EXPECT_GT(std::abs(below.amp[1]), 0.1f);
+}
+
+// Two further layers under a layer whose growth exponent is past the limit, so
+// that Q12 and Q22 are dropped there; the response still matches the reference.
+TEST(FullresAmpComputations, DroppedTermsKeepRecursionFinite) {
+  Stack s;
+  s.layer(2000.0f, 150.0f, 1.8f, 0.2f).layer(30.0f, 400.0f, 2.0f, 0.01f);
+  s.halfspace(1500.0f, 2.4f);
+  const Result r = run(s, {50.0f, 200.0f}, 0.0f, 2010.0f);
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_TRUE(std::isfinite(r.amp[k].real()));
+    EXPECT_TRUE(std::isfinite(r.amp[k].imag()));
+  }
+  const cdouble expect = reference(s, 50.0, 0.0, 2010.0);
+  EXPECT_NEAR(std::abs(cdouble(r.amp[1]) - expect), 0.0, 1e-4 * std::abs(expect));
+}
+
+// Buried receivers against the propagator: inside layers, at a layer top,
+// at the bottom of the stack and inside the half-space, vertical and oblique.
+TEST(FullresAmpComputations, BuriedReceiverAgreesWithPropagator) {
+  Stack s;
+  s.layer(6.0f, 160.0f, 1.7f, 0.05f).layer(14.0f, 320.0f, 1.9f, 0.03f);
+  s.layer(30.0f, 650.0f, 2.1f, 0.01f).halfspace(1400.0f, 2.5f);
+  struct Case {
+    float zdepth, theta;
+  };
+  const Case cases[] = {{0.5f, 0.0f},  {3.0f, 0.0f},  {6.0f, 0.0f},   {13.0f, 25.0f},
+                        {20.0f, 0.0f}, {44.0f, 0.0f}, {50.0f, 25.0f}, {73.0f, 0.0f},
+                        {73.0f, 35.0f}};
+  const std::vector<float> freqs{0.0f, 1.3f, 4.0f, 11.0f, 27.0f};
+  for (const Case& c : cases) {
+    const Result r = run(s, freqs, c.theta, c.zdepth);
+    for (size_t k = 0; k < freqs.size(); ++k) {
+      const cdouble expect = reference(s, freqs[k], c.theta, c.zdepth);
+      EXPECT_NEAR(std::abs(cdouble(r.amp[k + 1]) - expect), 0.0, 2e-4 * std::abs(expect))
+          << "zdepth " << c.zdepth << " theta " << c.theta << " f " << freqs[k];
+    }
+  }
+}
+
+// A single layer: zdepth 0 is the free surface, a receiver in the half-space
+// sees the full field there; with the half-space moved up a receiver below
+// the new top is in that half-space.
+TEST(FullresAmpComputations, BuriedReceiverSingleLayerAndMovedHalfSpace) {
+  Stack one;
+  one.layer(30.0f, 300.0f, 1.8f).halfspace(900.0f, 2.4f);
+  const std::vector<float> freqs{0.0f, 2.5f, 6.0f};
+  for (float zd : {0.0f, 10.0f, 30.0f, 45.0f}) {
+    const Result r = run(one, freqs, 0.0f, zd);
+    for (size_t k = 0; k < freqs.size(); ++k) {
+      const cdouble expect = reference(one, freqs[k], 0.0, zd);
+      // At 2.5 Hz the bottom of the layer is a node: compare against a floor there.
+      EXPECT_NEAR(std::abs(cdouble(r.amp[k + 1]) - expect), 0.0, 1e-4 * std::abs(expect) + 1e-6)
+          << "zdepth " << zd << " f " << freqs[k];
+    }
+  }
+  // Free surface of one layer: 1/(cos kH + I alpha sin kH), 1/alpha at 2.5 Hz.
+  EXPECT_NEAR(std::abs(run(one, freqs).amp[2]), 900.0 * 2.4 / (300.0 * 1.8), 1e-3);
+
+  Stack three;
+  three.layer(5.0f, 200.0f, 1.8f, 0.03f).layer(10.0f, 350.0f, 1.9f, 0.02f);
+  three.layer(40.0f, 700.0f, 2.2f, 0.5f).halfspace(3000.0f, 2.7f);
+  Stack two;
+  two.layer(5.0f, 200.0f, 1.8f, 0.03f).layer(10.0f, 350.0f, 1.9f, 0.02f).halfspace(700.0f, 2.2f);
+  const Result moved = run(three, freqs, 0.0f, 25.0f, 3);
+  for (size_t k = 0; k < freqs.size(); ++k) {
+    const cdouble expect = reference(two, freqs[k], 0.0, 25.0);
+    EXPECT_NEAR(std::abs(cdouble(moved.amp[k + 1]) - expect), 0.0, 1e-4 * std::abs(expect));
+  }
+}
+
+TEST(FullresAmpComputations, RefusesInputsBeyondItsLimits) {
+  Stack s;
+  s.layer(5.0f, 200.0f, 1.8f).layer(10.0f, 350.0f, 1.9f).layer(15.0f, 700.0f, 2.2f);
+  s.halfspace(3000.0f, 2.7f);
+  std::vector<float> f(qwl::MNFREQS + 2, 1.0f);
+  struct Case {
+    int nlay, nlay_src, nfreq, mlayr, mnfreqs;
+    float zdepth;
+  };
+  const Case cases[] = {
+      {3, 9999, 2, 3, 4000, 0.0f},  // 3 layers + half-space need 4 entries
+      {3, 3, 2, 2, 4000, 0.0f},     // 2 layers after moving up need 3
+      {3, 9999, 5, 10, 4, 0.0f},    // more frequencies than CmplxAmp holds
+      {3, 1, 2, 10, 4000, 0.0f},    // no layer above the half-space
+      {3, 0, 2, 10, 4000, 0.0f},
+      {3, -4, 2, 10, 4000, 0.0f},
+      {0, 9999, 2, 10, 4000, 0.0f},
+      {3, 9999, 2, 10, 4000, -1.0f},  // receiver above the free surface
+  };
+  for (const Case& c : cases) {
+    std::vector<cfloat> amp(c.mnfreqs + 1, cfloat(-7.0f, 3.0f));
+    int nlay = c.nlay;
+    float betan = s.betan, rhon = s.rhon, theta = 30.0f;
+    EXPECT_THROW(qwl::FullresAmpComputations(s.z.data(), s.h.data(), s.vs.data(), s.rho.data(),
+                                             s.qis.data(), nlay, c.nlay_src, betan, rhon, theta,
+                                             c.zdepth, f.data(), c.nfreq, amp.data(), c.mlayr,
+                                             c.mnfreqs),
+                 qwl::InputError)
+        << c.nlay << " " << c.nlay_src << " " << c.nfreq;
+    EXPECT_EQ(nlay, c.nlay);
+    EXPECT_EQ(theta, 30.0f);
+    for (const cfloat& a : amp) ASSERT_EQ(a, cfloat(-7.0f, 3.0f));
+  }
+  // Exactly at the capacities is accepted.
+  std::vector<cfloat> amp(5);
+  int nlay = 3;
+  float betan = s.betan, rhon = s.rhon, theta = 0.0f;
+  EXPECT_NO_THROW(qwl::FullresAmpComputations(s.z.data(), s.h.data(), s.vs.data(), s.rho.data(),
+                                              s.qis.data(), nlay, 9999, betan, rhon, theta, 0.0f,
+                                              f.data(), 4, amp.data(), 4, 4));
+}
+
+}  // namespace
