@@ -53,7 +53,9 @@ TEST(Tzprof, WholeProfileFileSummaryAndTrace) {
   const std::string& head = expected[7];
   for (size_t k = 1; k <= 9; ++k) {
     EXPECT_NE(head[13 * k - 1], ' ') << k;
-    if (k < 9) EXPECT_EQ(head[13 * k], ' ') << k;
+    if (k < 9) {
+      EXPECT_EQ(head[13 * k], ' ') << k;
+    }
   }
   EXPECT_EQ(dir.lines("sum.out"), (std::vector<std::string>{
                                       kSumHeader,
