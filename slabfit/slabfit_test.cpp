@@ -13,13 +13,13 @@ using qwltest::TempDir;
 
 struct Entries {
   std::string date = "09/16/21", fmt = "2", log = "n", vel1 = "0", tod = "D2B", nskip = "1", cols = "2 1 2",
-              units = "MPS", spec = "3", bottoms = "2 25 50";
+              units = "MPS", mode = "3", bottoms = "2 25 50";
 };
 
 std::string control(const Entries& e, const std::string& list) {
   return "! slabfit test\n" + e.date + "\n! summary\nsum.out\n! vel_file_format\n" + e.fmt + "\n! susp_log\n" + e.log +
          "\n! vel1\n" + e.vel1 + "\n! type_of_depth\n" + e.tod + "\n! nskip\n" + e.nskip + "\n! ncol icol_dh icol_vel\n" +
-         e.cols + "\n! units\n" + e.units + "\n! idepth_spec\n" + e.spec + "\n! bottoms\n" + e.bottoms +
+         e.cols + "\n! units\n" + e.units + "\n! idepth_spec\n" + e.mode + "\n! bottoms\n" + e.bottoms +
          "\n! pairs of lines: model file, slab model file\n" + list;
 }
 
@@ -115,7 +115,7 @@ TEST(Slabfit, LayerListingWithAndWithoutEquals) {
 TEST(Slabfit, PlacementModesAndTheirEcho) {
   struct Case {
     const char* name;
-    std::string spec, bottoms;
+    std::string mode, bottoms;
     std::vector<std::string> d2b;  // the first column of each row
     const char* echo;
   };
@@ -133,12 +133,12 @@ TEST(Slabfit, PlacementModesAndTheirEcho) {
     TempDir dir;
     dir.write("m.txt", "h\n50 100\n");
     Entries e;
-    e.spec = k.spec;
+    e.mode = k.mode;
     e.bottoms = k.bottoms;
     dir.write("sf.ctl", control(e, "m.txt\nm.slab\n"));
     const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find(" idepth_spec =    " + k.spec + "\n" + k.echo), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" idepth_spec =    " + k.mode + "\n" + k.echo), std::string::npos) << r.out;
     const auto lines = dir.lines("m.slab");
     ASSERT_EQ(lines.size(), k.d2b.size() + 1);
     for (size_t i = 0; i < k.d2b.size(); ++i) EXPECT_EQ(lines[i + 1].substr(0, 13), k.d2b[i]);
@@ -148,7 +148,7 @@ TEST(Slabfit, PlacementModesAndTheirEcho) {
 TEST(Slabfit, StopsAndRefusedEntries) {
   struct Case {
     const char* name;
-    std::string spec, bottoms;
+    std::string mode, bottoms;
     int status;
     const char* where;  // console text for a stop, stderr text for a refusal
   };
@@ -168,7 +168,7 @@ TEST(Slabfit, StopsAndRefusedEntries) {
     TempDir dir;
     dir.write("m.txt", "h\n50 100\n");
     Entries e;
-    e.spec = k.spec;
+    e.mode = k.mode;
     e.bottoms = k.bottoms;
     dir.write("sf.ctl", control(e, "m.txt\nm.slab\n"));
     const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
