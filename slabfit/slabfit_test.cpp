@@ -1,0 +1,213 @@
+// slabfit run as a program in a temporary folder, its answer on stdin.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace {
+
+using qwltest::run_program;
+using qwltest::TempDir;
+
+struct Entries {
+  std::string date = "09/16/21", fmt = "2", log = "n", vel1 = "0", tod = "D2B", nskip = "1", cols = "2 1 2",
+              units = "MPS", mode = "3", bottoms = "2 25 50";
+};
+
+std::string control(const Entries& e, const std::string& list) {
+  return "! slabfit test\n" + e.date + "\n! summary\nsum.out\n! vel_file_format\n" + e.fmt + "\n! susp_log\n" + e.log +
+         "\n! vel1\n" + e.vel1 + "\n! type_of_depth\n" + e.tod + "\n! nskip\n" + e.nskip + "\n! ncol icol_dh icol_vel\n" +
+         e.cols + "\n! units\n" + e.units + "\n! idepth_spec\n" + e.mode + "\n! bottoms\n" + e.bottoms +
+         "\n! pairs of lines: model file, slab model file\n" + list;
+}
+
+const std::string kHead =
+    "          d2b          thk       vlayer      ttlayer         tt2d       vavg2d slayer(ms/m)   savg(ms/m)         fqtr    sqrt_vavg";
+const std::string kRow25 =
+    "  2.50000E+01  2.50000E+01  1.00000E+02  2.50000E-01  2.50000E-01  1.00000E+02  1.00000E+01  1.00000E+01  1.00000E+00  1.00000E+01";
+const std::string kRow50 =
+    "  5.00000E+01  2.50000E+01  1.00000E+02  2.50000E-01  5.00000E-01  1.00000E+02  1.00000E+01  1.00000E+01  5.00000E-01  1.00000E+01";
+const char* const kSumHeader = "         file        d2b      thk_max      d_xtrap_to_30m          v30 class";
+
+TEST(Slabfit, ListedBottomsWholeFileSummaryTraceAndConsole) {
+  TempDir dir;
+  dir.write("m.txt", "bottom vel\n50 100\n");
+  dir.write("sf.ctl", control(Entries{}, "m.txt\nm.slab\nSTOP\n"));
+  const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.lines("m.slab"), (std::vector<std::string>{kHead, kRow25, kRow50}));
+  EXPECT_EQ(dir.lines("sum.out"), std::vector<std::string>{kSumHeader});
+  EXPECT_EQ(dir.lines("debug.out"), (std::vector<std::string>{" vel_file_format =      2", " f_in, f_out = m.txt, m.slab",
+                                                              "  50 100", " depth_model, ndepths_model=      2",
+                                                              "  0.000E+00", "  5.000E+01"}));
+  EXPECT_EQ(r.out, " Enter name of control file (Enter = slabfit.ctl; ctl-brk to quit):  idepth_spec =    3\n  50 100\n");
+}
+
+TEST(Slabfit, PairList) {
+  struct Case {
+    const char* name;
+    const char* list;
+    std::vector<std::string> written, not_written;
+  };
+  const Case cases[] = {
+      {"STOP as a first line ends the list", "a.txt\na.slab\nstop it\nb.txt\nb.txt\nb.slab\n", {"a.slab"}, {"b.slab"}},
+      {"an odd line count drops the last line", "a.txt\na.slab\nb.txt\n", {"a.slab"}, {"b.slab"}},
+      {"a \"!\" first line swallows the next line", "a.txt\na.slab\n! note\nb.txt\nb.slab\n", {"a.slab"}, {"b.slab"}},
+      {"an empty first line swallows the next", "\na.txt\nb.txt\nb.slab\n", {"b.slab"}, {"a.slab"}},
+      {"the end of the file ends the list", "a.txt\na.slab\nb.txt\nb.slab", {"a.slab", "b.slab"}, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TempDir dir;
+    dir.write("a.txt", "h\n50 100\n");
+    dir.write("b.txt", "h\n50 100\n");
+    dir.write("sf.ctl", control(Entries{}, k.list));
+    const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const auto& f : k.written) EXPECT_EQ(dir.lines(f), (std::vector<std::string>{kHead, kRow25, kRow50})) << f;
+    for (const auto& f : k.not_written) EXPECT_FALSE(dir.exists(f)) << f;
+  }
+}
+
+TEST(Slabfit, PairsThatCannotBeProcessedCreateNothing) {
+  TempDir dir;
+  dir.write("a.txt", "h\n50 100\n");
+  dir.write("one.txt", "h\n0 100\n");
+  dir.write("one.slab", "earlier\n");
+  dir.write("sf.ctl", control(Entries{}, "gone.txt\ngone.slab\na.txt\n\na.txt\n./a.txt\none.txt\none.slab\na.txt\na.slab\n"));
+  const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(" ******* FILE gone.txt DOES NOT EXIST ******* \n Skipping to next file\n"), std::string::npos);
+  EXPECT_NE(r.out.find(" ******* THE PAIR FOR a.txt has no output file name on its second line ******* \n"
+                       " Skipping to next file\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find(" ******* THE PAIR FOR a.txt names the model file itself as its output file ******* \n"
+                       " Skipping to next file\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find(" ******* MODEL FILE one.txt: expected at least two depth points, found one *******\n"),
+            std::string::npos);
+  EXPECT_FALSE(dir.exists("gone.slab"));
+  EXPECT_EQ(dir.read("a.txt"), "h\n50 100\n");
+  EXPECT_EQ(dir.read("one.slab"), "earlier\n");
+  EXPECT_EQ(dir.lines("a.slab").size(), 3u);
+  const auto debug = dir.lines("debug.out");
+  EXPECT_EQ(debug[1], " f_in, f_out = gone.txt, gone.slab");
+  EXPECT_EQ(debug[2], " f_in, f_out = a.txt, ");
+}
+
+TEST(Slabfit, LayerListingWithAndWithoutEquals) {
+  for (const char* count_line : {"layers = 1", "1 layer"}) {
+    SCOPED_TRACE(count_line);
+    TempDir dir;
+    dir.write("list.txt", std::string("t1\nt2\nt3\nt4\nt5\n") + count_line + "\nh7\nh8\n50, 100\n");
+    Entries e;
+    e.fmt = "1";
+    dir.write("sf.ctl", control(e, "list.txt\nlist.slab\n"));
+    const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.lines("list.slab"), (std::vector<std::string>{kHead, kRow25, kRow50}));
+    EXPECT_EQ(dir.lines("debug.out")[2], "  nlay_in =       1");
+  }
+}
+
+TEST(Slabfit, PlacementModesAndTheirEcho) {
+  struct Case {
+    const char* name;
+    std::string mode, bottoms;
+    std::vector<std::string> d2b;  // the first column of each row
+    const char* echo;
+  };
+  const Case cases[] = {
+      {"log-spaced", "1", "3 1 100", {"  1.00000E+00", "  1.00000E+01", "  1.00000E+02"}, ""},
+      {"even from the surface", "2", "3 0 30", {"  1.00000E+01", "  2.00000E+01", "  3.00000E+01"}, ""},
+      {"even from depth_start", "2", "3, 5, 30", {"  5.00000E+00", "  1.75000E+01", "  3.00000E+01"}, ""},
+      {"listed order kept, over two lines", "3", "3 30\n10 20", {"  3.00000E+01", "  1.00000E+01", "  2.00000E+01"}, ""},
+      {"equal travel times", "4", "4 101", {"  1.25000E+01", "  2.50000E+01", "  3.75000E+01", "  5.00000E+01"},
+       " ntt_divisions, n_tt4interp =    4   101\n"},
+      {"no divisions: head line only", "4", "0 0", {}, " ntt_divisions, n_tt4interp =    0     0\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TempDir dir;
+    dir.write("m.txt", "h\n50 100\n");
+    Entries e;
+    e.mode = k.mode;
+    e.bottoms = k.bottoms;
+    dir.write("sf.ctl", control(e, "m.txt\nm.slab\n"));
+    const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(" idepth_spec =    " + k.mode + "\n" + k.echo), std::string::npos) << r.out;
+    const auto lines = dir.lines("m.slab");
+    ASSERT_EQ(lines.size(), k.d2b.size() + 1);
+    for (size_t i = 0; i < k.d2b.size(); ++i) EXPECT_EQ(lines[i + 1].substr(0, 13), k.d2b[i]);
+  }
+}
+
+TEST(Slabfit, StopsAndRefusedEntries) {
+  struct Case {
+    const char* name;
+    std::string mode, bottoms;
+    int status;
+    const char* where;  // console text for a stop, stderr text for a refusal
+  };
+  const Case cases[] = {
+      {"mode 5", "5", "1 2 3", 1, " type of depth specification not 1, 2, or 3; QUITTING\n"},
+      {"mode 1 from 0", "1", "3 0 100", 1, " ERROR: depths_start = 0; QUITTING\n"},
+      {"mode 1, one bottom", "1", "1 1 100", 2, "line 22: expected at least 2 log-spaced layer bottoms, found 1"},
+      {"mode 1, negative stop", "1", "3 1 -100", 2, "line 22: expected depth_start and depth_stop greater than 0"},
+      {"mode 2 from 5, one bottom", "2", "1 5 30", 2, "line 22: expected at least 2 layer bottoms when depth_start is not 0"},
+      {"mode 2, too many", "2", "10001 0 30", 2, "line 22: expected at most 10000 layer bottoms, found 10001"},
+      {"mode 3, too many", "3", "10001 1 2", 2, "line 22: expected at most 10000 layer bottoms, found 10001"},
+      {"mode 4, table of one", "4", "4 1", 2, "line 22: expected from 2 to 10000 entries of the travel-time table, found 1"},
+      {"mode 4, too many divisions", "4", "10001 100", 2, "line 22: expected at most 10000 travel-time divisions"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TempDir dir;
+    dir.write("m.txt", "h\n50 100\n");
+    Entries e;
+    e.mode = k.mode;
+    e.bottoms = k.bottoms;
+    dir.write("sf.ctl", control(e, "m.txt\nm.slab\n"));
+    const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
+    EXPECT_EQ(r.status, k.status);
+    if (k.status == 1) {
+      EXPECT_TRUE(r.out.ends_with(k.where)) << r.out;
+    } else {
+      EXPECT_NE(r.err.find(std::string("\"sf.ctl\", ") + k.where), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(dir.exists("m.slab"));
+  }
+}
+
+TEST(Slabfit, WrongDateUnitsAndListingShorterThanItsCount) {
+  TempDir dir;
+  Entries e;
+  e.date = "09/16/2021";
+  dir.write("sf.ctl", control(e, ""));
+  auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.out.ends_with(" The control file has the wrong version date; STOP!\n The correct date is 09/16/21\n"));
+  EXPECT_FALSE(dir.exists("sum.out"));
+
+  e = Entries{};
+  e.units = "m/s";
+  dir.write("sf.ctl", control(e, ""));
+  r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.out.ends_with("  ERROR: units_c(1:3) >= MPS or KPS; it equals M/S STOP!!!\n")) << r.out;
+
+  dir.write("list.txt", "t1\nt2\nt3\nt4\nt5\nn = 3\nh7\nh8\n10 100\n20 200\n");
+  dir.write("list.slab", "earlier\n");
+  e = Entries{};
+  e.fmt = "1";
+  dir.write("sf.ctl", control(e, "list.txt\nlist.slab\n"));
+  r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("\"list.txt\", line 11: expected 2 more value(s)"), std::string::npos) << r.err;
+  EXPECT_EQ(dir.read("list.slab"), "earlier\n");
+}
+
+}  // namespace
