@@ -132,4 +132,26 @@ TEST(Stepcols, RefusedInput) {
   }
 }
 
+// Layer plot files written by the stepplot stand-in (one and two layers), read
+// with its three header lines and its three numbers per row.
+TEST(Stepcols, ReadsTheStepplotStandInFiles) {
+  TempDir dir;
+  dir.write("a.lyr", "thk vel\n10 250\n");
+  dir.write("b.lyr", "thk vel\n4 200\n6 500\n");
+  dir.write("stepplot.ctl", "! headers\n1\n! ncols, depth, velocity\n2 1 2\n! kind\nTHK\n! models\n"
+                            "a.lyr\na.plt\nb.lyr\nb.plt\n");
+  auto p = run_program(STEPPLOT_PATH, dir.path(), "\n");
+  ASSERT_EQ(p.status, 0) << p.err;
+  dir.write("stepcols.ctl", control(3, "3 1 2 3", {"a.plt", "b.plt"}));
+  auto r = run_program(EXE_PATH, dir.path(), "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.lines("sc.out"),
+            (std::vector<std::string>{"! Input file: a.plt", "! Input file: b.plt",
+                                      " da.plt     va.plt     sa.plt     db.plt     vb.plt     sb.plt    ",
+                                      "  0.000E+00  2.500E+02  4.000E+00  0.000E+00  2.000E+02  5.000E+00",
+                                      "  1.000E+01  2.500E+02  4.000E+00  4.000E+00  2.000E+02  5.000E+00",
+                                      kFill + kFill + kFill + "  4.000E+00  5.000E+02  2.000E+00",
+                                      kFill + kFill + kFill + "  1.000E+01  5.000E+02  2.000E+00"}));
+}
+
 }  // namespace
