@@ -1,1 +1,97 @@
+// Reading a velocity model file in the column layout (rows of free-format
+// numbers, the columns of depth or thickness, velocity, density and 1/Q named
+// by the control file) into a piecewise_continuous_model, with missing
+// densities and 1/Q filled in and the density of the source level.
+//
+// The reading is split into steps so that each program can write its own
+// lines (and open its own files) in between, and none of it writes a file:
+//
+//   read_model_rows(name, settings, cmnts2skip, rows);   // rows as read
+//   char kind = decide_model_kind(name, rows);           // console warning for 'N'
+//   int n = model_point_count(rows, kind);               // points it will give
+//   if (!model_size_ok(name, n)) ... skip the model
+//   if (build_model_points(settings, rows, kind, model, ndepths, nlayers, dens_ref)
+//       == ModelBuild::bad_type_of_depth) { close own files; stop_run(); }
+//
+// Arrays are numbered from 1; element [0] is unused.
 #pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "capacities.h"
+#include "qwl.h"
+#include "units.h"
+
+namespace qwl {
+
+// Most values one row may hold (the row buffer `dum`).
+inline constexpr int MCOLS = 10;
+// Most depth points a model may give: the construction appends the half-space.
+inline constexpr int MDEPTHS = MLAYR - 1;
+
+// The control values that say how the model files are laid out.
+struct ModelColumnSettings {
+  int nskip = 0;
+  int ncol = 2, icol_dh = 1, icol_vel = 2, icol_dens = 3, icol_q = 4;
+  bool dens_from_model = false;
+  float dens_default = 0.0f;
+  bool q_from_model = false;
+  std::string type_of_depth = std::string(10, ' ');  // upper-cased keyword
+  int nc_type_of_depth = 0;
+  std::string units_c = std::string(10, ' ');  // "MPS" or "KPS" by its first three characters
+  float vel_ref = 0.0f;
+  float dens_ref_in = 0.0f;  // 0: the density routine gives it from vel_ref
+};
+
+// The rows of one model as read, numbered from 1.  Kept by the caller for the
+// whole run: the row buffer `dum` keeps its values from one read to the next
+// (a null value in a row takes the value of the row before), also across models.
+struct ModelRows {
+  float dum[MCOLS + 1] = {};
+  std::vector<float> depth_in = std::vector<float>(MLAYR + 1, 0.0f);
+  std::vector<float> vel_in = std::vector<float>(MLAYR + 1, 0.0f);
+  std::vector<float> dens_in = std::vector<float>(MLAYR + 1, 0.0f);
+  std::vector<float> q_in = std::vector<float>(MLAYR + 1, 0.0f);
+  // Rows read (a row of velocity 0 ends the rows and is not counted).  Rows
+  // beyond MLAYR are counted but not kept; such a model is too long anyway.
+  int nentries = 0;
+};
+
+// Whether the column numbers can be used: ncol from 1 to MCOLS and every
+// column that is read from 1 to ncol.  Otherwise one console line saying what
+// is wrong, and false (the caller stops).
+bool model_columns_ok(const ModelColumnSettings& s);
+
+// Reads the rows of the existing file `f_mdl`: the nskip header lines (a
+// negative nskip: one comment block, then |nskip| - 1 lines), then rows of
+// ncol values until the end of the file, a row that is not numbers, or a
+// velocity of exactly 0.
+void read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
+                     ModelRows& rows);
+
+// 'N' (piecewise continuous) when the first depth is exactly 0, with an empty
+// console line and the warning line naming the file; 'Y' (constant-velocity
+// layers) otherwise, silently.  Needs nentries >= 1.
+char decide_model_kind(std::string_view f_mdl, const ModelRows& rows);
+
+// The number of depth points the rows give: one per row, two per layer.
+int model_point_count(const ModelRows& rows, char constant_vel);
+
+// Whether `ndepths` lies from 2 to MDEPTHS.  Otherwise two console lines
+// naming the file and the count, and false (the caller skips the model).
+bool model_size_ok(std::string_view f_mdl, int ndepths);
+
+enum class ModelBuild { ok, bad_type_of_depth };
+
+// Turns the rows into depth points 1..ndepths of `model` (two per layer for
+// constant_vel 'Y', by type_of_depth "D2B" or "THK"), fills densities of 0
+// (dens_default, or the density routine), inverts 1/Q values above 1, and sets
+// dens_ref.  An invalid type_of_depth with a layered model writes its two
+// console lines, makes no point and returns bad_type_of_depth.
+// Needs model_point_count(rows, constant_vel) <= MDEPTHS.
+ModelBuild build_model_points(const ModelColumnSettings& s, const ModelRows& rows, char constant_vel,
+                              piecewise_continuous_model& model, int& ndepths, int& nlayers, float& dens_ref);
+
+}  // namespace qwl

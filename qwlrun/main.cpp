@@ -1,0 +1,108 @@
+// qwlrun: quarter-wavelength amplification for a batch of velocity models.
+// Reads its control file, then for every listed model file reads the model,
+// runs the quarter-wavelength construction and writes one qwlcalc file.
+#include "qwlcalc_util_subs.h"
+#include "qwlcalc_file.h"
+#include "qwlrun_control.h"
+
+#include <memory>
+
+namespace {
+
+using namespace qwl;
+using namespace qwlrun;
+
+// The arrays of the run, overwritten by each model.
+struct RunData {
+  ModelRows rows;
+  piecewise_continuous_model model;
+  constant_velocity_model cvm;
+  QwlcalcTitles titles;
+};
+
+// Layers the construction would make at the model's own points (nfreq_in = 0).
+int interval_count(const piecewise_continuous_model& m, int ndepths) {
+  int n = 0;
+  for (int k = 2; k <= ndepths; ++k) n += m.depth[static_cast<size_t>(k)] != m.depth[static_cast<size_t>(k - 1)];
+  return n;
+}
+
+void skip_model(const std::string& what) {
+  write_line(CONSOLE, what);
+  write_line(CONSOLE, " Skipping to next file");
+}
+
+void process_model(Settings& s, RunData& d, CommentBlock& cmnts, std::string_view f_mdl, int nu_sum, int nu_debug) {
+  static const Layout processing("\" Processing model file: \", A");
+  static const Layout finished("\" FINISHED --- Loop back for another model\"");
+  std::string f_out = blank_text(120);
+  int nc_f_out = 0;
+  join_text(f_out, nc_f_out, {f_mdl, content(s.ext, s.nc_ext)});
+  const std::string_view out_name = content(f_out, nc_f_out);
+  write_rec(CONSOLE, processing, {f_mdl});
+  if (out_name == f_mdl) {
+    return skip_model(" ******* OUTPUT FILE NAME " + std::string(out_name) + " IS THE MODEL FILE NAME ******* ");
+  }
+
+  // The model is read and checked before its qwlcalc file is opened, so that
+  // a rejected model leaves an earlier file of that name as it was.
+  read_model_rows(f_mdl, s.model, cmnts, d.rows);
+  const char constant_vel = d.rows.nentries >= 1 ? decide_model_kind(f_mdl, d.rows) : 'N';
+  if (!model_size_ok(f_mdl, model_point_count(d.rows, constant_vel))) return;
+  int ndepths = 0, nlayers = 0;
+  float dens_ref = 0;
+  const ModelBuild built = build_model_points(s.model, d.rows, constant_vel, d.model, ndepths, nlayers, dens_ref);
+  if (built == ModelBuild::ok && s.nfreq_in == 0 && interval_count(d.model, ndepths) > MNFREQS) {
+    return skip_model(" ******* MODEL FILE " + std::string(f_mdl) + " GIVES " +
+                      std::to_string(interval_count(d.model, ndepths)) +
+                      " LAYERS; AT MOST 4000 ARE POSSIBLE WITH nfreq_in = 0 ******* ");
+  }
+
+  int nu_out = -1;
+  get_lun(nu_out);
+  open_write(nu_out, out_name);
+  write_qwlcalc_head(nu_out, f_mdl, d.rows.nentries, s.model.dens_from_model, s.model.q_from_model);
+  if (built == ModelBuild::bad_type_of_depth) {
+    close_unit(nu_out);
+    close_unit(nu_sum);
+    stop_run();
+  }
+
+  make_titles(f_mdl, s.mps, d.titles);
+  construct_constant_velocity_model(ndepths, d.model, s.model.vel_ref, dens_ref, s.aoi_src, s.p, s.akappa_fixed,
+                                    s.freqlow, s.freqhigh, s.nfreq_in, s.log_spaced_freqs, d.cvm);
+  const QwlcalcValues v{s.model.vel_ref, dens_ref, s.aoi_src, s.akappa_fixed, s.model.units_c, s.mps};
+  write_qwlcalc_header(nu_out, v, ndepths, d.cvm, d.titles);
+  write_debug_ndx(nu_debug, row_count(ndepths, d.cvm));
+  write_qwlcalc_rows(nu_out, v, d.model, ndepths, d.cvm);
+  close_unit(nu_out);
+  write_rec(CONSOLE, finished, {});
+  write_line(CONSOLE, "");
+}
+
+int body() {
+  ControlFile ctl(Program::qwlrun);
+  ctl.open();
+  Settings s;
+  read_entries(ctl, s);
+  int nu_sum = -1, nu_debug = -1;
+  open_summary(s, nu_sum);
+  ctl.comments();
+  get_lun(nu_debug);
+  open_write(nu_debug, "debug.out");
+
+  auto d = std::make_unique<RunData>();
+  std::string f_mdl = blank_text(120);
+  int nc_f_mdl = 0;
+  while (ctl.next_file(f_mdl, nc_f_mdl)) {
+    process_model(s, *d, ctl.comment_block(), content(f_mdl, nc_f_mdl), nu_sum, nu_debug);
+  }
+  close_unit(nu_sum);
+  ctl.close();
+  close_unit(nu_debug);
+  return 0;
+}
+
+}  // namespace
+
+int main() { return qwl::run_main(body); }

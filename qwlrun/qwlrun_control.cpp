@@ -1,0 +1,88 @@
+#include "qwlrun_control.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "capacities.h"
+#include "errors.h"
+#include "freeformat.h"
+#include "layout.h"
+#include "text.h"
+#include "units.h"
+
+namespace qwlrun {
+
+void open_summary(const Settings& s, int& nu_sum) {
+  static const qwl::Layout header(
+      "9X, \"file\", 3X, \"d2bot\", 1X, \"thk_max\", 1X, \"d_xtrap\", 4X, \"v30\", 1X, \"class\"");
+  qwl::get_lun(nu_sum);
+  qwl::open_write(nu_sum, qwl::content(s.f_sum, s.nc_f_sum));
+  qwl::write_rec(nu_sum, header, {});
+}
+
+namespace {
+
+using qwl::Layout;
+
+[[noreturn]] void refuse(qwl::ControlFile& ctl, const std::string& message) {
+  qwl::write_line(qwl::CONSOLE, message);
+  ctl.close();
+  qwl::stop_run();
+}
+
+}  // namespace
+
+void read_entries(qwl::ControlFile& ctl, Settings& s) {
+  static const Layout nskip_echo("1X, \" nskip = \", 1X, I3");
+  qwl::ModelColumnSettings& m = s.model;
+  s.pi = static_cast<float>(4.0 * std::atan(1.0));
+  s.d2r = static_cast<float>(static_cast<double>(s.pi) / 180.0);
+
+  ctl.check_date();
+  ctl.text(s.f_sum, s.nc_f_sum);
+  s.susp_log = ctl.yes_no();
+  ctl.numbers({&s.vel1});
+  ctl.keyword(m.type_of_depth, m.nc_type_of_depth);
+  ctl.numbers({&m.nskip});
+  qwl::write_rec(qwl::CONSOLE, nskip_echo, {m.nskip});
+  m.dens_from_model = ctl.yes_no();
+  ctl.numbers({&m.dens_default});
+  m.q_from_model = ctl.yes_no();
+  ctl.numbers({&s.akappa_fixed});
+  ctl.numbers({&s.placeholder});
+  ctl.numbers({&m.ncol, &m.icol_dh, &m.icol_vel, &m.icol_dens, &m.icol_q});
+  if (!qwl::model_columns_ok(m)) {
+    ctl.close();
+    qwl::stop_run();
+  }
+
+  int nc_units_c = 0;
+  ctl.keyword(m.units_c, nc_units_c);
+  const std::string units3 = m.units_c.substr(0, 3);
+  if (units3 != "MPS" && units3 != "KPS") {
+    // The summary file is headed before this entry is read.
+    int nu_sum = -1;
+    open_summary(s, nu_sum);
+    qwl::close_unit(nu_sum);
+    qwl::write_free(qwl::CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", units3, " STOP!!!"});
+    ctl.close();
+    qwl::stop_run();
+  }
+  s.mps = units3 == "MPS";
+
+  ctl.numbers({&m.vel_ref, &m.dens_ref_in});
+  ctl.numbers({&s.aoi_src});
+  s.p = static_cast<float>(std::sin(static_cast<double>(s.d2r * s.aoi_src)) / m.vel_ref);
+  ctl.numbers({&s.freqlow, &s.freqhigh, &s.nfreq_in});
+  if (std::abs(static_cast<long>(s.nfreq_in)) > qwl::MNFREQS) {
+    refuse(ctl, " ERROR: nfreq_in = " + std::to_string(s.nfreq_in) + "; at most " + std::to_string(qwl::MNFREQS) +
+                    " frequencies can be used; STOP!!!");
+  }
+  s.log_spaced_freqs = ctl.yes_no();
+  ctl.text(s.ext, s.nc_ext);
+  if (s.nc_ext == 0) {
+    refuse(ctl, " ERROR: ext is empty, so every qwlcalc file would overwrite its own model file; STOP!!!");
+  }
+}
+
+}  // namespace qwlrun

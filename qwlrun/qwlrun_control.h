@@ -1,0 +1,39 @@
+// qwlrun's control entries, read in file order, and the checks made on them
+// before any file is opened for writing.
+#pragma once
+
+#include <string>
+
+#include "control.h"
+#include "model_columns.h"
+
+namespace qwlrun {
+
+struct Settings {
+  std::string version_in = std::string(30, ' ');
+  std::string f_sum = std::string(120, ' ');
+  int nc_f_sum = 0;
+  bool susp_log = false;
+  float vel1 = 0;
+  qwl::ModelColumnSettings model;  // nskip, columns, densities, 1/Q, type_of_depth, units, vel_ref, dens_ref_in
+  float akappa_fixed = 0;
+  float placeholder = 0;
+  float aoi_src = 0;
+  float pi = 0, d2r = 0, p = 0;  // p = sin(d2r aoi_src)/vel_ref
+  float freqlow = 0, freqhigh = 0;
+  int nfreq_in = 0;
+  bool log_spaced_freqs = false;
+  std::string ext = std::string(100, ' ');
+  int nc_ext = 0;
+  bool mps = true;  // units_c begins with "MPS"
+};
+
+// Entries 1 to 18 behind their comment blocks.  A wrong date, invalid units,
+// unusable column numbers, too many frequencies or an empty ext: a console
+// message and the run stops.  The summary file is not opened here.
+void read_entries(qwl::ControlFile& ctl, Settings& s);
+
+// Opens the summary file and writes its header line.
+void open_summary(const Settings& s, int& nu_sum);
+
+}  // namespace qwlrun
