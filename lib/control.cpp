@@ -189,7 +189,7 @@ bool ControlFile::next_file(std::string& name, int& nc) {
   return false;
 }
 
-bool ControlFile::next_pair(std::string& in, int& nc_in, std::string& out, int& nc_out) {
+bool ControlFile::next_pair_lines(std::string& in, int& nc_in, std::string& out, int& nc_out) {
   if (list_ended_) return false;
   std::string buf1 = blank_text(values_.list_width), buf2 = blank_text(values_.list_width);
   for (;;) {
@@ -213,8 +213,15 @@ bool ControlFile::next_pair(std::string& in, int& nc_in, std::string& out, int& 
     trim_c(in, nc_in);
     assign_text(out, content(buf2, nc2));
     trim_c(out, nc_out);
+    return true;
+  }
+}
+
+bool ControlFile::next_pair(std::string& in, int& nc_in, std::string& out, int& nc_out) {
+  while (next_pair_lines(in, nc_in, out, nc_out)) {
     if (exists_or_report(content(in, nc_in))) return true;
   }
+  return false;
 }
 
 void ControlFile::close() {

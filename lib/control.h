@@ -83,6 +83,10 @@ class ControlFile {
   bool exists_or_report(std::string_view name) const;
   // next_list_line and exists_or_report together: the next existing file.
   bool next_file(std::string& name, int& nc);
+  // slabfit's pairs, one pair of lines: false at the end of the list; true
+  // with the two names (no existence test).  Pairs whose first line is empty
+  // or begins with "!" are passed over here.
+  bool next_pair_lines(std::string& in, int& nc_in, std::string& out, int& nc_out);
   // slabfit's pairs: the next pair whose first line names an existing file.
   bool next_pair(std::string& in, int& nc_in, std::string& out, int& nc_out);
 

@@ -234,5 +234,20 @@ TEST_F(Control, SlabfitPairs) {
   EXPECT_EQ(got, std::vector<std::string>{"m1"});
 }
 
+TEST_F(Control, SlabfitPairLinesWithoutExistenceTest) {
+  write("m1", "x\n");
+  write("c.ctl", "! list\nmissing\nout0\n  \nswallowed\nm1\n\nstop here\nnever\n");
+  console("c.ctl\n");
+  ControlFile ctl(Program::slabfit);
+  ctl.open();
+  ctl.comments();
+  std::string in(200, ' '), out(200, ' ');
+  int ni = 0, no = 0;
+  std::vector<std::string> got;
+  while (ctl.next_pair_lines(in, ni, out, no)) got.push_back(std::string(content(in, ni)) + ">" + std::string(content(out, no)));
+  EXPECT_EQ(got, (std::vector<std::string>{"missing>out0", "m1>"}));
+  EXPECT_EQ(console_output().find("DOES NOT EXIST"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qwl

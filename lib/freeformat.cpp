@@ -32,7 +32,11 @@ bool assign_token(const Target& t, std::string_view tok) {
 }  // namespace
 
 ReadStatus read_free(LineSource& src, std::initializer_list<Target> targets, Branch branch) {
-  const Target* tv = targets.begin();
+  return read_free(src, std::span<const Target>(targets.begin(), targets.size()), branch);
+}
+
+ReadStatus read_free(LineSource& src, std::span<const Target> targets, Branch branch) {
+  const Target* tv = targets.data();
   const size_t nt = targets.size();
   size_t ti = 0;
   std::string_view line;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "layout.h"
@@ -28,6 +29,9 @@ enum class Branch {
 enum class ReadStatus { ok, end_of_file, bad_value };
 
 ReadStatus read_free(LineSource& src, std::initializer_list<Target> targets, Branch branch = Branch::none);
+// The same read for a list whose length is known only at run time (a row of
+// ncol numbers, a count followed by that many values).
+ReadStatus read_free(LineSource& src, std::span<const Target> targets, Branch branch = Branch::none);
 ReadStatus read_free(int lun, std::initializer_list<Target> targets, Branch branch = Branch::none);
 // Internal read from a text (one line); `where` and `line` name it in messages.
 ReadStatus read_free_text(std::string_view text, std::initializer_list<Target> targets, Branch branch,

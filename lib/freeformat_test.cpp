@@ -22,6 +22,21 @@ TEST_F(FreeFormat, ReadsAcrossLinesAndDropsTheRest) {
   EXPECT_EQ(d, 5.0f);
 }
 
+TEST_F(FreeFormat, RunTimeLengthListReadsLikeAFixedOne) {
+  write("f", "3 1.5,\n2.5 3.5 9\n4\n");
+  const int lun = open_in("f");
+  int n = 0;
+  float v[4] = {0, 0, 0, 0};
+  const Target t[] = {&n, &v[1], &v[2], &v[3]};
+  read_free(source(lun), std::span<const Target>(t), Branch::none);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(v[1], 1.5f);
+  EXPECT_EQ(v[3], 3.5f);
+  float d = 0;
+  read_free(lun, {&d});  // 9 was dropped with the rest of its line
+  EXPECT_EQ(d, 4.0f);
+}
+
 TEST_F(FreeFormat, NullsRepeatsAndSlash) {
   struct Case {
     const char* line;

@@ -1,1 +1,97 @@
+// Velocity models in their travel-time form: depth points from the surface
+// down, each with its shear-wave velocity and the vertical travel time from
+// the first point to it.  tzprof and slabfit read their model files with the
+// same code; the two differ only in the layer listing they accept.
+//
+// Arrays are numbered from 1: element [1] is the first point, [0] is unused.
 #pragma once
+
+#include <string>
+#include <string_view>
+
+#include "capacities.h"
+#include "text.h"
+#include "units.h"
+
+namespace qwl {
+
+// The layer listing a program reads when vel_file_format is 1.
+//   tzprof:  6 lines skipped, the count on line 7 (after its first "="),
+//            2 lines skipped, rows of ten numbers (8th depth, 10th velocity).
+//   slabfit: 5 lines skipped, the count on line 6, 2 lines skipped, rows of
+//            two numbers (depth, velocity).
+enum class LayerListing { tzprof, slabfit };
+
+// The control values that say how a model file is read.
+struct TTModelControls {
+  int vel_file_format = 0;        // 1: layer listing; anything else: column layout
+  bool susp_log = false;          // the rows are a velocity log, turned into layers
+  float vel1 = 0.0f;              // velocity of the top layer of a log; 0 keeps the first measurement
+  std::string type_of_depth = blank_text(10);  // "D2B" or "THK" for a layered model
+  int nc_type_of_depth = 0;
+  int nskip = 0;                  // column layout: >0 lines skipped, 0 none, <0 one comment block
+  int ncol = 0, icol_dh = 0, icol_vel = 0;     // column layout: numbers per row and the two columns used
+  LayerListing listing = LayerListing::tzprof;
+};
+
+// Most numbers on one row of a column-layout model file.
+inline constexpr int MCOL = 10;
+
+// The travel-time form of a piecewise-continuous model, and its thickest layer.
+struct TTModel {
+  float depth_model[MLAYR + 1];
+  float vel_model[MLAYR + 1];
+  float tt_model[MLAYR + 1];
+  int ndepths_model = 0;
+  float thk_max = 0.0f;
+};
+
+// Refuses (input error naming the control file and line) a column layout
+// that no row could satisfy: ncol outside 1..10, or a column outside 1..ncol.
+// Nothing is checked for a layer listing.
+void check_column_entries(const TTModelControls& c, std::string_view f_ctl, long line);
+
+// Reads the model file open on `nu_in` (named `f_in`), closes it and builds
+// the travel-time model in `m`.  Column-layout rows are echoed on the console
+// and in "debug.out" (`nu_debug`); a layer listing writes its count there.  A
+// model taken as piecewise continuous (first depth exactly 0) gets the
+// console warning.
+//
+// Returns false, after a console message naming the file (and the line where
+// there is one), for a model this code cannot use: no readable row, a single
+// depth point, a velocity log of one measurement, more than MLAYR points, a
+// velocity of 0 or less, or decreasing depths.
+//
+// A layered model with a type_of_depth other than "D2B" or "THK" is fatal:
+// the two console lines, the summary file `nu_sum` closed, and the run stops.
+// A layer-listing count that is not a number, or fewer rows than the count,
+// is an input error.
+bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip,
+                   int nu_debug, int nu_sum, TTModel& m);
+
+// Builds points, thk_max and travel times from rows as read (depth_in and
+// vel_in [1..nlay_in], already converted from a velocity log).  `layered`
+// says whether the rows are constant-velocity layers.  Returns false after a
+// message for a model outside the limits above; `f_in` and `line_in` (the file
+// line of each row, 0 when unknown) name where.
+bool build_tt_model(const float* depth_in, const float* vel_in, int nlay_in, bool layered, bool from_log,
+                    const TTModelControls& c, std::string_view f_in, const long* line_in, int nu_sum, TTModel& m);
+
+// The velocity-log conversion: n measurements (depth_in, vel_in [1..n])
+// become n + 1 layers whose depths are layer bottoms, in place; n >= 2 and
+// n + 1 <= MLAYR.  `line_in` follows the rows (a layer gets the line of its
+// measurement).
+void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nlay_in, float vel1);
+
+// A model a program cannot use: the console line " ******* MODEL FILE <f_in>,
+// line <line>: expected ..., found ... *******" (no line part when `line` is
+// 0) and " Skipping to next file".  Returns false.
+bool reject_model(std::string_view f_in, long line, const std::string& expected, const std::string& found);
+
+// Travel time from the surface to `depth4tt` in the model; below the last
+// point the model goes on with `v_halfspace`.  Needs ndepths_model >= 2 and
+// depth4tt not above the first point.
+float tt_for_piecewise_continuous_model(float depth4tt, const float* depth_model, const float* vel_model,
+                                        const float* tt_model, int ndepths_model, float v_halfspace);
+
+}  // namespace qwl

@@ -1,0 +1,261 @@
+#include "model_traveltime.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "freeformat.h"
+#include "layout.h"
+#include "numeric.h"
+
+namespace qwl {
+
+namespace {
+
+std::string number_text(double v) {
+  std::string s = std::to_string(v);
+  while (s.size() > 1 && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+bool reject_model(std::string_view f_in, long line, const std::string& expected, const std::string& found) {
+  std::string where = " ******* MODEL FILE " + std::string(f_in);
+  if (line > 0) where += ", line " + std::to_string(line);
+  write_line(CONSOLE, where + ": expected " + expected + ", found " + found + " *******");
+  write_line(CONSOLE, " Skipping to next file");
+  return false;
+}
+
+namespace {
+
+// One free-format row of `n` reals into v[1..n], with a status.
+ReadStatus read_row(LineSource& src, float* v, int n, Branch branch) {
+  Target t[MCOL + 1] = {&v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[0]};
+  return read_free(src, std::span<const Target>(t, static_cast<size_t>(n)), branch);
+}
+
+}  // namespace
+
+void check_column_entries(const TTModelControls& c, std::string_view f_ctl, long line) {
+  if (c.vel_file_format == 1) return;
+  if (c.ncol < 1 || c.ncol > MCOL) {
+    input_error(std::string(f_ctl), line, "ncol, the numbers per model row, from 1 to 10",
+                std::to_string(c.ncol));
+  }
+  if (c.icol_dh < 1 || c.icol_dh > c.ncol || c.icol_vel < 1 || c.icol_vel > c.ncol) {
+    input_error(std::string(f_ctl), line, "icol_dh and icol_vel from 1 to ncol = " + std::to_string(c.ncol),
+                std::to_string(c.icol_dh) + " and " + std::to_string(c.icol_vel));
+  }
+}
+
+void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nlay_in, float vel1) {
+  const int n = nlay_in;
+  std::vector<float> z(depth_in, depth_in + n + 1), w(vel_in, vel_in + n + 1);  // depth_temp, vel_temp
+  std::vector<long> ln(line_in, line_in + n + 1);
+  depth_in[1] = static_cast<float>(z[1] - 0.5 * (static_cast<double>(z[2]) - z[1]));
+  vel_in[1] = vel1 != 0.0f ? vel1 : w[1];
+  line_in[1] = ln[1];
+  for (int i = 1; i <= n - 1; ++i) {
+    depth_in[i + 1] = static_cast<float>(0.5 * (static_cast<double>(z[i]) + z[i + 1]));
+    vel_in[i + 1] = w[i];
+    line_in[i + 1] = ln[i];
+  }
+  depth_in[n + 1] = static_cast<float>(z[n] + 0.5 * (static_cast<double>(z[n]) - z[n - 1]));
+  vel_in[n + 1] = w[n];
+  line_in[n + 1] = ln[n];
+  nlay_in = n + 1;
+}
+
+bool build_tt_model(const float* depth_in, const float* vel_in, int nlay_in, bool layered, bool from_log,
+                    const TTModelControls& c, std::string_view f_in, const long* line_in, int nu_sum, TTModel& m) {
+  const std::string row_kind = from_log ? "layer " : "row ";
+  for (int k = 1; k <= nlay_in; ++k) {
+    if (!(vel_in[k] > 0.0f)) {
+      return reject_model(f_in, line_in[k], "a velocity greater than 0 in " + row_kind + std::to_string(k),
+                          number_text(vel_in[k]));
+    }
+  }
+  if (layered) {
+    const std::string_view tod = content(c.type_of_depth, c.nc_type_of_depth);
+    const bool d2b = tod == "D2B";
+    if (!d2b && tod != "THK") {
+      write_free(CONSOLE, {" type_of_depth = ", tod});
+      write_free(CONSOLE, {" which is not a legal value; QUITTING"});
+      if (nu_sum >= 0) close_unit(nu_sum);
+      stop_run();
+    }
+    if (2 * nlay_in > MLAYR) {
+      return reject_model(f_in, 0, "at most " + std::to_string(MLAYR / 2) + " layers",
+                          std::to_string(nlay_in) + " layers");
+    }
+    float d2b_above = 0.0f;  // d2b(0), the surface
+    m.ndepths_model = 0;
+    for (int l = 1; l <= nlay_in; ++l) {
+      const float bottom = d2b ? depth_in[l] : static_cast<float>(static_cast<double>(d2b_above) + depth_in[l]);
+      if (bottom < d2b_above) {
+        return reject_model(f_in, line_in[l],
+                            "a layer bottom at least as deep as the one above (" + number_text(d2b_above) +
+                                ") in " + row_kind + std::to_string(l),
+                            number_text(bottom));
+      }
+      m.depth_model[++m.ndepths_model] = d2b_above;
+      m.vel_model[m.ndepths_model] = vel_in[l];
+      m.depth_model[++m.ndepths_model] = bottom;
+      m.vel_model[m.ndepths_model] = vel_in[l];
+      d2b_above = bottom;
+    }
+  } else {
+    if (nlay_in < 2) return reject_model(f_in, 0, "at least two depth points", "one");
+    for (int k = 1; k <= nlay_in; ++k) {
+      if (k > 1 && depth_in[k] < depth_in[k - 1]) {
+        return reject_model(f_in, line_in[k],
+                            "a depth at least " + number_text(depth_in[k - 1]) + " in " + row_kind + std::to_string(k),
+                            number_text(depth_in[k]));
+      }
+      m.depth_model[k] = depth_in[k];
+      m.vel_model[k] = vel_in[k];
+    }
+    m.ndepths_model = nlay_in;
+  }
+  const int n = m.ndepths_model;
+  m.thk_max = m.depth_model[1];
+  for (int k = 2; k <= n; ++k) {
+    const float thk = static_cast<float>(static_cast<double>(m.depth_model[k]) - m.depth_model[k - 1]);
+    if (thk > m.thk_max) m.thk_max = thk;
+  }
+  m.tt_model[1] = 0.0f;
+  for (int k = 2; k <= n; ++k) {
+    const float dz = static_cast<float>(static_cast<double>(m.depth_model[k]) - m.depth_model[k - 1]);
+    const float v0 = m.vel_model[k - 1], v1 = m.vel_model[k];
+    if (v1 == v0) {
+      m.tt_model[k] = static_cast<float>(m.tt_model[k - 1] + static_cast<double>(dz) / v1);
+    } else if (dz == 0.0f) {
+      m.tt_model[k] = m.tt_model[k - 1];
+    } else {
+      const float slope = static_cast<float>((static_cast<double>(v1) - v0) / dz);
+      const float ratio = static_cast<float>(static_cast<double>(v1) / v0);
+      m.tt_model[k] = static_cast<float>(m.tt_model[k - 1] + (1.0 / slope) * std::log(static_cast<double>(ratio)));
+    }
+  }
+  return true;
+}
+
+bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip,
+                   int nu_debug, int nu_sum, TTModel& m) {
+  // Rows as read, and the file line of each (for messages).
+  std::vector<float> depth_in(MLAYR + 2), vel_in(MLAYR + 2);
+  std::vector<long> line_in(MLAYR + 2, 0);
+  int nlay_in = 0;
+  LineSource& src = source(nu_in);
+  bool too_many = false;
+
+  if (c.vel_file_format == 1) {
+    const bool tz = c.listing == LayerListing::tzprof;
+    skip(nu_in, tz ? 6 : 5);
+    std::string buf = blank_text(200);
+    read_text_line(nu_in, buf, false);
+    int nc_buf = 0;
+    trim_c(buf, nc_buf);
+    std::string_view count = content(buf, nc_buf);
+    const size_t eq = count.find('=');
+    if (eq != std::string_view::npos) count = count.substr(eq + 1);
+    if (len_trim(count) == 0) {
+      input_error(std::string(f_in), src.line_number(), "the layer count nlay_in", "no number");
+    }
+    read_free_text(count, {&nlay_in}, Branch::none, std::string(f_in), src.line_number());
+    static const Layout nlay_line("1X, A, 1X, I6");
+    write_rec(nu_debug, nlay_line, {" nlay_in = ", nlay_in});
+    if (nlay_in > MLAYR) {
+      close_unit(nu_in);
+      return reject_model(f_in, src.line_number(), "a layer count of at most " + std::to_string(MLAYR),
+                          std::to_string(nlay_in));
+    }
+    skip(nu_in, 2);
+    float v[MCOL + 1] = {};
+    for (int k = 1; k <= nlay_in; ++k) {
+      if (tz) {
+        read_row(src, v, 10, Branch::none);
+        depth_in[k] = v[8];
+        vel_in[k] = v[10];
+      } else {
+        read_free(src, {&depth_in[k], &vel_in[k]}, Branch::none);
+      }
+      line_in[k] = src.line_number();
+    }
+  } else {
+    if (c.nskip > 0) {
+      skip(nu_in, c.nskip);
+    } else if (c.nskip < 0) {
+      int nc_cmnts2skip = 0;
+      skipcmnt(nu_in, cmnts2skip, nc_cmnts2skip);
+    }
+    float v[MCOL + 1] = {};
+    while (read_row(src, v, c.ncol, Branch::on_status) == ReadStatus::ok) {
+      if (nlay_in == MLAYR) {
+        too_many = true;
+        break;
+      }
+      ++nlay_in;
+      depth_in[nlay_in] = std::fabs(v[c.icol_dh]);
+      vel_in[nlay_in] = v[c.icol_vel];
+      line_in[nlay_in] = src.line_number();
+      write_free(CONSOLE, {depth_in[nlay_in], vel_in[nlay_in]});
+      write_free(nu_debug, {depth_in[nlay_in], vel_in[nlay_in]});
+    }
+  }
+  const long last_line = src.line_number();
+  close_unit(nu_in);
+  if (too_many) {
+    return reject_model(f_in, last_line, "at most " + std::to_string(MLAYR) + " rows", "more");
+  }
+  if (nlay_in < 1) return reject_model(f_in, 0, "at least one row of numbers", "none");
+
+  // The kind is decided on the rows as read, before a log is converted.
+  const bool layered = depth_in[1] != 0.0f;
+  if (!layered) {
+    write_free(CONSOLE, {});
+    static const Layout warning("A");
+    write_rec(CONSOLE, warning,
+              {"   Assuming the model to be PIECEWISE CONTINUOUS; if not, stop program using ctl-brk, modify input "
+               "file, and start again. "});
+  }
+  if (c.susp_log) {
+    if (nlay_in < 2) return reject_model(f_in, line_in[1], "a velocity log of at least two measurements", "one");
+    if (nlay_in + 1 > MLAYR) {
+      return reject_model(f_in, 0, "a velocity log of at most " + std::to_string(MLAYR - 1) + " measurements",
+                          std::to_string(nlay_in));
+    }
+    convert_velocity_log(depth_in.data(), vel_in.data(), line_in.data(), nlay_in, c.vel1);
+  }
+  return build_tt_model(depth_in.data(), vel_in.data(), nlay_in, layered, c.susp_log, c, f_in, line_in.data(),
+                        nu_sum, m);
+}
+
+float tt_for_piecewise_continuous_model(float depth4tt, const float* depth_model, const float* vel_model,
+                                        const float* tt_model, int ndepths_model, float v_halfspace) {
+  int j = 0;
+  locate(depth_model, ndepths_model, depth4tt, j);
+  if (j < 1) j = 1;  // above the first point: measured from it (outside what callers pass)
+  const float delta_depth = static_cast<float>(static_cast<double>(depth4tt) - depth_model[j]);
+  float delta_tt = 0.0f;
+  if (j == ndepths_model) {
+    delta_tt = static_cast<float>(static_cast<double>(delta_depth) / v_halfspace);
+  } else if (delta_depth == 0.0f) {
+    delta_tt = 0.0f;
+  } else if (vel_model[j + 1] == vel_model[j]) {
+    delta_tt = static_cast<float>(static_cast<double>(delta_depth) / vel_model[j]);
+  } else {
+    const float slope_v = static_cast<float>((static_cast<double>(vel_model[j + 1]) - vel_model[j]) /
+                                             (static_cast<double>(depth_model[j + 1]) - depth_model[j]));
+    const float vel_depth = static_cast<float>(vel_model[j] + static_cast<double>(slope_v) * delta_depth);
+    const float ratio = static_cast<float>(static_cast<double>(vel_depth) / vel_model[j]);
+    delta_tt = static_cast<float>((1.0 / slope_v) * std::log(static_cast<double>(ratio)));
+  }
+  return static_cast<float>(static_cast<double>(tt_model[j]) + delta_tt);
+}
+
+}  // namespace qwl

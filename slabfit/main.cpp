@@ -1,0 +1,173 @@
+// slabfit: each velocity model of the control file's list of pairs becomes a
+// model of constant-velocity layers whose bottoms are log-spaced, evenly
+// spaced, listed, or placed at equal steps of travel time.
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "layer_bottoms.h"
+#include "qwlcalc_util_subs.h"
+#include "slab_file.h"
+
+namespace {
+
+using namespace qwl;
+
+qwl::TTModel model;
+float depth_out[MLAYR + 1];
+float d4interp[MLAYR + 1], tt4interp[MLAYR + 1], tt4depths[MLAYR + 1];
+float d4tt[MLAYR + 1], tt[MLAYR + 1];
+
+// Refuses a control value the placement cannot work with.
+void refuse(const ControlFile& ctl, bool bad, const std::string& expected, const std::string& found) {
+  if (bad) input_error(ctl.name().substr(0, ctl.name_length()), source(ctl.unit()).line_number(), expected, found);
+}
+
+// Entry 11 with mode 3: a count and that many listed bottoms, in one read.
+void read_listed_bottoms(ControlFile& ctl, int& ndepths) {
+  ctl.comments();
+  LineSource& src = source(ctl.unit());
+  read_free(src, {&ndepths});
+  refuse(ctl, ndepths > MLAYR, "at most " + std::to_string(MLAYR) + " layer bottoms", std::to_string(ndepths));
+  src.step_back();  // read the count again, with the bottoms that follow it
+  std::vector<Target> targets{&ndepths};
+  for (int i = 1; i <= ndepths; ++i) targets.emplace_back(&depth_out[i]);
+  read_free(src, std::span<const Target>(targets), Branch::none);
+}
+
+// The names of a pair that no slab model file can be written for.
+bool usable_output_name(std::string_view f_in, std::string_view f_out) {
+  std::string why;
+  std::error_code ec;
+  if (f_out.empty()) {
+    why = "has no output file name on its second line";
+  } else if (f_out == f_in || std::filesystem::equivalent(std::filesystem::path(f_in), std::filesystem::path(f_out), ec)) {
+    why = "names the model file itself as its output file";
+  } else {
+    return true;
+  }
+  write_line(CONSOLE, " ******* THE PAIR FOR " + std::string(f_in) + " " + why + " ******* ");
+  write_line(CONSOLE, " Skipping to next file");
+  return false;
+}
+
+int body() {
+  ControlFile ctl(Program::slabfit);
+  ctl.open();
+  ctl.check_date();
+  std::string f_sum = blank_text(100);
+  int nc_f_sum = 0;
+  ctl.text(f_sum, nc_f_sum);
+  int nu_sum = 0;
+  get_lun(nu_sum);
+  open_write(nu_sum, content(f_sum, nc_f_sum));
+  static const Layout sum_header(
+      "9X, \"file\", 8X, \"d2b\", 6X, \"thk_max\", 6X, \"d_xtrap_to_30m\", 10X, \"v30\", 1X, \"class\"");
+  write_rec(nu_sum, sum_header, {});
+  int nu_debug = 0;
+  get_lun(nu_debug);
+  open_write(nu_debug, "debug.out");
+
+  TTModelControls mc;
+  mc.listing = LayerListing::slabfit;
+  ctl.numbers({&mc.vel_file_format});
+  static const Layout format_line("\" vel_file_format = \", 1X, I5");
+  write_rec(nu_debug, format_line, {mc.vel_file_format});
+  mc.susp_log = ctl.yes_no();
+  ctl.numbers({&mc.vel1});
+  ctl.keyword(mc.type_of_depth, mc.nc_type_of_depth);
+  ctl.numbers({&mc.nskip});
+  ctl.numbers({&mc.ncol, &mc.icol_dh, &mc.icol_vel});
+  check_column_entries(mc, content(ctl.name(), ctl.name_length()), source(ctl.unit()).line_number());
+  std::string units_c = blank_text(10);
+  int nc_units_c = 0;
+  ctl.keyword(units_c, nc_units_c);
+  const std::string units3 = units_c.substr(0, 3);
+  if (units3 != "MPS" && units3 != "KPS") {
+    write_free(CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", units3, " STOP!!!"});
+    stop_run();
+  }
+  const bool mps = units3 == "MPS";
+
+  int idepth_spec = 0;
+  ctl.numbers({&idepth_spec});
+  static const Layout spec_line("\" idepth_spec = \", 1X, I3");
+  write_rec(CONSOLE, spec_line, {idepth_spec});
+  static const Layout text_line("A");
+  int ndepths = 0, ntt_divisions = 0, n_tt4interp = 0;
+  float depth_start = 0.0f, depth_stop = 0.0f;
+  const std::string too_many = "at most " + std::to_string(MLAYR);
+  switch (idepth_spec) {
+    case 1:
+    case 2:
+      ctl.numbers({&ndepths, &depth_start, &depth_stop});
+      refuse(ctl, ndepths > MLAYR, too_many + " layer bottoms", std::to_string(ndepths));
+      if (idepth_spec == 1) {
+        if (depth_start == 0.0f) {
+          write_rec(CONSOLE, text_line, {" ERROR: depths_start = 0; QUITTING"});
+          stop_run();
+        }
+        refuse(ctl, ndepths < 2, "at least 2 log-spaced layer bottoms", std::to_string(ndepths));
+        refuse(ctl, !(depth_start > 0.0f && depth_stop > 0.0f), "depth_start and depth_stop greater than 0",
+               std::to_string(depth_start) + " and " + std::to_string(depth_stop));
+        slabfit::log_spaced_bottoms(ndepths, depth_start, depth_stop, depth_out);
+      } else {
+        refuse(ctl, depth_start != 0.0f && ndepths < 2, "at least 2 layer bottoms when depth_start is not 0",
+               std::to_string(ndepths));
+        slabfit::even_bottoms(ndepths, depth_start, depth_stop, depth_out);
+      }
+      break;
+    case 3:
+      read_listed_bottoms(ctl, ndepths);
+      break;
+    case 4: {
+      ctl.numbers({&ntt_divisions, &n_tt4interp});
+      static const Layout tt_line("\" ntt_divisions, n_tt4interp =\", 1X, I4, 1X, I5");
+      write_rec(CONSOLE, tt_line, {ntt_divisions, n_tt4interp});
+      refuse(ctl, ntt_divisions > MLAYR, too_many + " travel-time divisions", std::to_string(ntt_divisions));
+      refuse(ctl, ntt_divisions > 0 && (n_tt4interp < 2 || n_tt4interp > MLAYR),
+             "from 2 to " + std::to_string(MLAYR) + " entries of the travel-time table", std::to_string(n_tt4interp));
+      break;
+    }
+    default:
+      write_rec(CONSOLE, text_line, {" type of depth specification not 1, 2, or 3; QUITTING"});
+      stop_run();
+  }
+  ctl.comments();
+
+  std::string f_in = blank_text(200), f_out = blank_text(200);
+  int nc_f_in = 0, nc_f_out = 0;
+  static const Layout depth_head("\" depth_model, ndepths_model=\", 1X, I6");
+  static const Layout depth_row("1X, ES10.3");
+  while (ctl.next_pair_lines(f_in, nc_f_in, f_out, nc_f_out)) {
+    const std::string_view in = content(f_in, nc_f_in), out = content(f_out, nc_f_out);
+    write_rec(nu_debug, text_line, {" f_in, f_out = " + std::string(in) + ", " + std::string(out)});
+    if (!ctl.exists_or_report(in) || !usable_output_name(in, out)) continue;
+    int nu_in = 0;
+    get_lun(nu_in);
+    open_read(nu_in, in);
+    // The slab model file is opened only once the model has been read, so a
+    // model that cannot be used leaves an earlier file of that name as it is.
+    if (!read_tt_model(nu_in, in, mc, ctl.comment_block(), nu_debug, nu_sum, model)) continue;
+    write_rec(nu_debug, depth_head, {model.ndepths_model});
+    for (int i = 1; i <= model.ndepths_model; ++i) write_rec(nu_debug, depth_row, {model.depth_model[i]});
+    if (idepth_spec == 4 && ntt_divisions > 0) {
+      slabfit::equal_time_bottoms(model, ntt_divisions, n_tt4interp, d4interp, tt4interp, tt4depths, depth_out,
+                                  nu_debug);
+      ndepths = ntt_divisions;
+    }
+    int nu_out = 0;
+    get_lun(nu_out);
+    open_write(nu_out, out);
+    slabfit::write_slab_file(nu_out, mps, ndepths, depth_out, model, d4tt, tt);
+    close_unit(nu_out);
+  }
+  close_unit(nu_sum);
+  ctl.close();
+  return 0;
+}
+
+}  // namespace
+
+int main() { return qwl::run_main(body); }

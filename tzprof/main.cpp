@@ -1,0 +1,100 @@
+// tzprof: travel time, average velocity, slowness, quarter-wavelength
+// frequency and amplification against depth for each velocity model of the
+// control file's list, with v30 and the site class in a summary file.
+#include <string>
+
+#include "profile_file.h"
+#include "qwlcalc_util_subs.h"
+
+namespace {
+
+using namespace qwl;
+
+qwl::TTModel model;          // the travel-time model of the current file
+float d4tt[MLAYR + 1];       // output depths, [0] the surface
+
+// Refuses a control value that no profile could be made with.
+void refuse(const ControlFile& ctl, bool bad, const std::string& expected, const std::string& found) {
+  if (bad) input_error(ctl.name().substr(0, ctl.name_length()), source(ctl.unit()).line_number(), expected, found);
+}
+
+int body() {
+  ControlFile ctl(Program::tzprof);
+  ctl.open();
+  ctl.check_date();
+  std::string f_sum = blank_text(100);
+  int nc_f_sum = 0;
+  ctl.text(f_sum, nc_f_sum);
+  int nu_sum = 0;
+  get_lun(nu_sum);
+  open_write(nu_sum, content(f_sum, nc_f_sum));
+  tzprof::write_summary_header(nu_sum);
+  int nu_debug = 0;
+  get_lun(nu_debug);
+  open_write(nu_debug, "debug.out");
+
+  TTModelControls mc;
+  mc.listing = LayerListing::tzprof;
+  ctl.numbers({&mc.vel_file_format});
+  static const Layout format_line("A, 1X, I5");
+  write_rec(nu_debug, format_line, {" vel_file_format = ", mc.vel_file_format});
+  mc.susp_log = ctl.yes_no();
+  ctl.numbers({&mc.vel1});
+  ctl.keyword(mc.type_of_depth, mc.nc_type_of_depth);
+  ctl.numbers({&mc.nskip});
+  ctl.numbers({&mc.ncol, &mc.icol_dh, &mc.icol_vel});
+  check_column_entries(mc, content(ctl.name(), ctl.name_length()), source(ctl.unit()).line_number());
+  std::string units_c = blank_text(10);
+  int nc_units_c = 0;
+  ctl.keyword(units_c, nc_units_c);
+  const std::string units3 = units_c.substr(0, 3);
+  if (units3 != "MPS" && units3 != "KPS") {
+    write_free(CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", units3, " STOP!!!"});
+    stop_run();
+  }
+  tzprof::ProfileControls pc;
+  pc.mps = units3 == "MPS";
+  pc.vel1 = mc.vel1;
+  ctl.numbers({&pc.vref});
+  refuse(ctl, !(pc.vref > 0.0f), "a reference velocity vref greater than 0", std::to_string(pc.vref));
+  pc.extend_depth = ctl.yes_no();
+  ctl.numbers({&pc.ddepth4tt, &pc.depth_max4tt_in});
+  refuse(ctl, !(pc.ddepth4tt > 0.0f), "a depth step ddepth4tt greater than 0", std::to_string(pc.ddepth4tt));
+  pc.compute_for_bottom = ctl.yes_no();
+  std::string ext = blank_text(60);
+  int nc_ext = 0;
+  ctl.text(ext, nc_ext);
+  refuse(ctl, nc_ext == 0, "a non-empty extension ext for the profile file names (an empty one would replace each model file)",
+         "an empty line");
+  ctl.comments();
+
+  std::string f_in = blank_text(200), f_tt = blank_text(200);
+  int nc_f_in = 0, nc_f_tt = 0;
+  static const Layout name_trace("A");
+  while (ctl.next_list_line(f_in, nc_f_in)) {
+    const std::string_view name = content(f_in, nc_f_in);
+    write_rec(nu_debug, name_trace, {" f_in = " + std::string(name)});
+    if (!ctl.exists_or_report(name)) continue;
+    int nu_in = 0;
+    get_lun(nu_in);
+    open_read(nu_in, name);
+    if (!read_tt_model(nu_in, name, mc, ctl.comment_block(), nu_debug, nu_sum, model)) continue;
+    int nd4tt = 0;
+    if (!tzprof::form_output_depths(model.depth_model[model.ndepths_model], pc, name, d4tt, nd4tt)) continue;
+    join_text(f_tt, nc_f_tt, {name, content(ext, nc_ext)});
+    int nu_tt = 0;
+    get_lun(nu_tt);
+    open_write(nu_tt, content(f_tt, nc_f_tt));
+    const tzprof::ProfileSummary s =
+        tzprof::write_profile(nu_tt, content(ctl.name(), ctl.name_length()), name, pc, model, d4tt, nd4tt);
+    close_unit(nu_tt);
+    tzprof::write_summary_row(nu_sum, name, model, s);
+  }
+  close_unit(nu_sum);
+  ctl.close();
+  return 0;
+}
+
+}  // namespace
+
+int main() { return qwl::run_main(body); }
