@@ -1,6 +1,8 @@
 // tzcols run on hand-made travel-time profile files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,34 @@ TEST(Tzcols, RefusedInput) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(dir.read("tz.out"), "");
+  }
+}
+
+// Profile files written by tzprof from the bundled example models.
+TEST(Tzcols, ReadsProfileFilesWrittenByTzprof) {
+  TempDir dir;
+  for (const char* f : {"tzprof_for_coltools.ctl", "pc_profile.vel", "layered_d2b.vel"}) {
+    std::filesystem::copy_file(std::filesystem::path(EXAMPLES_DIR) / f, dir / f);
+  }
+  auto p = run_program(TZPROF_PATH, dir.path(), "tzprof_for_coltools.ctl\n");
+  ASSERT_EQ(p.status, 0) << p.err;
+  dir.write("tzcols.ctl", control(1, 7, {"pc_profile.vel.tz", "layered_d2b.vel.tz"}));
+  auto r = run_program(EXE_PATH, dir.path(), "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto a = dir.lines("pc_profile.vel.tz"), b = dir.lines("layered_d2b.vel.tz");
+  const int na = std::stoi(a[6]), nb = std::stoi(b[6]);
+  ASSERT_EQ(a.size(), 8u + na);
+  const auto t = dir.lines("tz.out");
+  ASSERT_EQ(t.size(), 1u + std::max(na, nb));
+  EXPECT_EQ(t[0], " c1pc_profi c7pc_profi c1layered_ c7layered_");
+  static const qwl::Layout e103("1P, E10.3");
+  auto cell = [](const std::string& row, int field) {
+    std::string c(10, ' ');
+    qwl::format_cell(c, e103, std::stof(row.substr(13 * field - 13, 13)));
+    return " " + c;
+  };
+  for (int i = 1; i <= std::min(na, nb); ++i) {
+    EXPECT_EQ(t[i], cell(a[7 + i], 1) + cell(a[7 + i], 7) + cell(b[7 + i], 1) + cell(b[7 + i], 7)) << "row " << i;
   }
 }
 

@@ -1,6 +1,7 @@
 // tzsumm run on hand-made travel-time profile files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,30 @@ TEST(Tzsumm, RowsWrittenBeforeABadFileRemain) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("short.tz"), std::string::npos) << r.err;
   EXPECT_EQ(dir.lines("summ.out").size(), 2u);
+}
+
+// Profile files written by tzprof from the bundled example models.
+TEST(Tzsumm, ReadsProfileFilesWrittenByTzprof) {
+  TempDir dir;
+  for (const char* f : {"tzprof_for_coltools.ctl", "pc_profile.vel", "layered_d2b.vel"}) {
+    std::filesystem::copy_file(std::filesystem::path(EXAMPLES_DIR) / f, dir / f);
+  }
+  auto p = run_program(TZPROF_PATH, dir.path(), "tzprof_for_coltools.ctl\n");
+  ASSERT_EQ(p.status, 0) << p.err;
+  dir.write("tzsumm.ctl", control({"pc_profile.vel.tz", "layered_d2b.vel.tz"}, false));
+  auto r = run_program(EXE_PATH, dir.path(), "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  static const qwl::Layout values("1X, I4, 1X, F6.1, 4X, F4.1, 1X, F6.1, 1X, F6.1, 1X, F7.3, 1X, F7.3");
+  std::vector<std::string> expected = {kHead};
+  for (const char* model : {"pc_profile.vel", "layered_d2b.vel"}) {
+    const auto f = dir.lines(std::string(model) + ".tz");
+    const auto& l7 = f[6];
+    const float fqtr = std::stof(f.back().substr(78, 13));
+    expected.push_back(name60(model) + qwl::format_rec(values, {std::stoi(l7.substr(2, 4)), std::stof(l7.substr(6, 13)),
+                                                                std::stof(l7.substr(19, 13)), std::stof(l7.substr(32, 13)),
+                                                                std::stof(l7.substr(45, 13)), fqtr, 1.0f / fqtr}));
+  }
+  EXPECT_EQ(dir.lines("summ.out"), expected);
 }
 
 }  // namespace

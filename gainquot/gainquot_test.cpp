@@ -1,6 +1,7 @@
 // gainquot run on hand-made qwlcalc files (both row forms) in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,39 @@ TEST(Gainquot, InputsThatCannotBeRead) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(dir.exists("ref.qwl"), !c.ref_text.empty());
   }
+}
+
+// qwlcalc files written by qwlrun (28-cell rows, NA cells below the model's
+// depth points) as denominator and numerators.
+TEST(Gainquot, ReadsQwlcalcFilesWrittenByQwlrun) {
+  TempDir dir;
+  for (const char* f : {"qwlrun.ctl", "pc_profile.vel", "layered_d2b.vel"}) {
+    std::filesystem::copy_file(std::filesystem::path(EXAMPLES_DIR) / f, dir / f);
+  }
+  auto q = run_program(QWLRUN_PATH, dir.path(), "\n");
+  ASSERT_EQ(q.status, 0) << q.err;
+  const auto ref = dir.lines("pc_profile.vel.qwlcalc");
+  ASSERT_GT(ref.size(), 9u);
+  dir.write("gainquot.ctl", control("pc_profile.vel.qwlcalc", {"pc_profile.vel.qwlcalc", "layered_d2b.vel.qwlcalc"}));
+  auto r = run_program(EXE_PATH, dir.path(), "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The rows expected: cell 16 (frequency) not below cell 20 (the model-bottom frequency).
+  static const qwl::Layout e103("1P, E10.3");
+  std::vector<std::string> rows;
+  for (size_t n = 8; n < ref.size(); ++n) {
+    const float f = std::stof(ref[n].substr(181, 11)), a = std::stof(ref[n].substr(193, 11));
+    if (f < std::stof(ref[n].substr(229, 11))) break;
+    std::string fc(10, ' '), ac(10, ' ');
+    qwl::format_cell(fc, e103, f);
+    qwl::format_cell(ac, e103, a);
+    rows.push_back(" " + fc + " " + ac + " " + ac + "  1.000E+00");
+  }
+  ASSERT_FALSE(rows.empty());
+  const auto t = table(dir);
+  ASSERT_EQ(t.size(), 6 + rows.size());
+  EXPECT_EQ(t[5], "       freq pc_pro_amp pc_pro_amp pc_pro_rat layere_amp layere_rat");
+  for (size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(t[6 + k].substr(0, 44), rows[k]) << "row " << k + 1;
+  EXPECT_NE(ref[9 + 12].find("         NA"), std::string::npos);  // rows below the depth points hold NA
 }
 
 }  // namespace
