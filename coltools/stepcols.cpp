@@ -1,0 +1,142 @@
+// stepcols: three chosen columns (D, Vs, S) of many layer plot files in one table.
+//
+// Each listed file is passed over by the header count of the control file and
+// then read as rows of a fixed count of free-format numbers, to its end (a
+// last row cut short by the end of the file is dropped).  The table lists the
+// files, then holds their three columns side by side, as many rows as the
+// longest file, and -999.0 where a file has no row.  More than 100 files, more
+// than 1000 rows in a file, or counts and positions outside 1 to 10 are
+// refused with a message naming the file and line.
+#include <string>
+#include <vector>
+
+#include "qwlcalc_util_subs.h"
+
+using namespace qwl;
+
+namespace {
+
+constexpr int MFILES = 100;
+constexpr int MROWS = 1000;
+constexpr int MCOLS = 10;
+
+// coldata(k, slot, q): rows and slots from 1; q = 1 for D, 2 for Vs, 3 for S.
+float coldata[MROWS + 1][MFILES + 1][4];
+std::string f_col[MFILES + 1];
+int nc_f_col[MFILES + 1];
+std::string colhead1[MFILES + 1], colhead2[MFILES + 1], colhead3[MFILES + 1];
+
+std::string head(const char* letter, std::string_view name) {
+  std::string h = blank_text(10);
+  assign_text(h, letter + std::string(name.substr(0, 9)));
+  return h;
+}
+
+// One free-format row of n numbers (1 to 10) into w[1..n]; the end of the
+// file before the row is complete gives end_of_file.
+ReadStatus read_row(int lun, float* w, int n) {
+  const Branch b = Branch::on_end;
+  switch (n) {
+    case 1: return read_free(lun, {&w[1]}, b);
+    case 2: return read_free(lun, {&w[1], &w[2]}, b);
+    case 3: return read_free(lun, {&w[1], &w[2], &w[3]}, b);
+    case 4: return read_free(lun, {&w[1], &w[2], &w[3], &w[4]}, b);
+    case 5: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5]}, b);
+    case 6: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5], &w[6]}, b);
+    case 7: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7]}, b);
+    case 8: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8]}, b);
+    case 9: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], &w[9]}, b);
+    default: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], &w[9], &w[10]}, b);
+  }
+}
+
+int body() {
+  for (auto& row : coldata)
+    for (auto& slot : row)
+      for (float& v : slot) v = -999.0f;
+  ControlFile ctl(Program::stepcols);
+  ctl.open();
+  ctl.check_date();
+  std::string f_out = blank_text(120);
+  int nc_f_out = 0, nu_out = -1;
+  ctl.text(f_out, nc_f_out);
+  get_lun(nu_out);
+  open_write(nu_out, content(f_out, nc_f_out));
+  int nheaders2skip = 0, ncols2read = 0, ncol4D = 0, ncol4Vs = 0, ncol4S = 0;
+  ctl.numbers({&nheaders2skip});
+  ctl.numbers({&ncols2read, &ncol4D, &ncol4Vs, &ncol4S});
+  const std::string ctl_name = ctl.name().substr(0, ctl.name_length());
+  auto in_row = [&](int n) { return n >= 1 && n <= ncols2read; };
+  if (ncols2read < 1 || ncols2read > MCOLS || !in_row(ncol4D) || !in_row(ncol4Vs) || !in_row(ncol4S)) {
+    input_error(ctl_name, source(ctl.unit()).line_number(),
+                "a count of numbers per row from 1 to " + std::to_string(MCOLS) + " and three positions within it",
+                std::to_string(ncols2read) + ", " + std::to_string(ncol4D) + ", " + std::to_string(ncol4Vs) +
+                    ", " + std::to_string(ncol4S));
+  }
+
+  ctl.comments();
+  int nfiles = 0, nd_max = 0;
+  for (auto& name : f_col) name = blank_text(120);
+  std::string f_next = blank_text(120);
+  int nc_f_next = 0;
+  while (ctl.next_file(f_next, nc_f_next)) {
+    if (nfiles == MFILES) {
+      input_error(ctl_name, source(ctl.unit()).line_number(), "at most " + std::to_string(MFILES) + " layer plot files",
+                  "a further file, " + std::string(content(f_next, nc_f_next)));
+    }
+    ++nfiles;
+    f_col[nfiles] = f_next;
+    nc_f_col[nfiles] = nc_f_next;
+    const std::string_view name = content(f_col[nfiles], nc_f_col[nfiles]);
+    int nu_col = -1;
+    get_lun(nu_col);
+    open_read(nu_col, name);
+    if (nheaders2skip > 0) skip(nu_col, nheaders2skip);
+    colhead1[nfiles] = head("d", name);
+    colhead2[nfiles] = head("v", name);
+    colhead3[nfiles] = head("s", name);
+    float work[MCOLS + 1] = {};
+    for (int k = 1;; ++k) {
+      const ReadStatus st = read_row(nu_col, work, ncols2read);
+      if (st == ReadStatus::end_of_file) break;
+      if (k > MROWS) {
+        const LineSource& src = source(nu_col);
+        input_error(src.source_name(), src.line_number(), "at most " + std::to_string(MROWS) + " rows",
+                    "a further row");
+      }
+      coldata[k][nfiles][1] = work[ncol4D];
+      coldata[k][nfiles][2] = work[ncol4Vs];
+      coldata[k][nfiles][3] = work[ncol4S];
+      if (k > nd_max) nd_max = k;
+    }
+    close_unit(nu_col);
+  }
+
+  static const Layout text_line("A");
+  static const Layout head_line("60(1X, A10, 1X, A10)");
+  static const Layout row_line("1P, 120(1X, E10.3)");
+  for (int j = 1; j <= nfiles; ++j) {
+    write_rec(nu_out, text_line, {"! Input file: " + std::string(content(f_col[j], nc_f_col[j]))});
+  }
+  std::vector<Item> items;
+  items.reserve(3 * MFILES);
+  for (int j = 1; j <= nfiles; ++j) {
+    items.emplace_back(colhead1[j]);
+    items.emplace_back(colhead2[j]);
+    items.emplace_back(colhead3[j]);
+  }
+  write_rec(nu_out, head_line, items);
+  for (int i = 1; i <= nd_max; ++i) {
+    items.clear();
+    for (int j = 1; j <= nfiles; ++j) {
+      for (int q = 1; q <= 3; ++q) items.emplace_back(coldata[i][j][q]);
+    }
+    write_rec(nu_out, row_line, items);
+  }
+  close_unit(nu_out);
+  return 0;
+}
+
+}  // namespace
+
+int main() { return run_main(body); }

@@ -1,0 +1,66 @@
+// tzsumm: one summary row per travel-time profile file.
+//
+// Each row holds the model file name (line 5), the values of line 7 (row
+// count, model bottom, extrapolation depth to 30 m, v30, reference velocity),
+// the quarter-wavelength frequency of the last row and its reciprocal.  A file
+// without rows, or whose last row has a frequency of 0, has no reciprocal: it
+// is reported on the console and gets no row.
+#include <string>
+
+#include "profile_head.h"
+#include "qwlcalc_util_subs.h"
+
+using namespace qwl;
+
+namespace {
+
+int body() {
+  static const Layout head_line("1X, 55X, A, 3X, A, 3X, A, 1X, A, 4X, A, 3X, A, 4X, A, 4X, A");
+  static const Layout row_line("1X, A60, 1X, I4, 1X, F6.1, 4X, F4.1, 1X, F6.1, 1X, F6.1, 1X, F7.3, 1X, F7.3");
+  static const Layout text_line("A");
+  ControlFile ctl(Program::tzsumm);
+  ctl.open();
+  std::string f_out = blank_text(120);
+  int nc_f_out = 0, nu_out = -1;
+  ctl.text(f_out, nc_f_out);
+  get_lun(nu_out);
+  open_write(nu_out, content(f_out, nc_f_out));
+  write_rec(nu_out, head_line, {"f_mdl", "nd", "dmax", "d_xtrap", "v30", "vref", "fqtr", "Tqtr"});
+
+  ctl.comments();
+  std::string f_vtt = blank_text(120);
+  int nc_f_vtt = 0;
+  coltools::ProfileHead ph;
+  while (ctl.next_file(f_vtt, nc_f_vtt)) {
+    const std::string name(content(f_vtt, nc_f_vtt));
+    int nu_vtt = -1;
+    get_lun(nu_vtt);
+    open_read(nu_vtt, name);
+    coltools::read_profile_head(nu_vtt, ph);
+    float work[8] = {};
+    for (int i = 1; i <= ph.nd_out; ++i) {
+      read_free(nu_vtt, {&work[1], &work[2], &work[3], &work[4], &work[5], &work[6], &work[7]});
+    }
+    close_unit(nu_vtt);
+    const float fqtr = work[7];
+    if (ph.nd_out <= 0) {
+      write_rec(CONSOLE, text_line, {" ******* FILE " + name + " HAS NO ROWS; no summary row written"});
+      continue;
+    }
+    if (fqtr == 0.0f) {
+      write_rec(CONSOLE, text_line,
+                {" ******* FILE " + name + ": fqtr of its last row is 0; no summary row written"});
+      continue;
+    }
+    const float tqtr = static_cast<float>(1.0 / static_cast<double>(fqtr));
+    write_rec(nu_out, row_line,
+              {content(ph.f_mdl, ph.nc_f_mdl), ph.nd_out, ph.dmax, ph.d_xtrap, ph.v30, ph.vref, fqtr, tqtr});
+  }
+  ctl.close();
+  close_unit(nu_out);
+  return 0;
+}
+
+}  // namespace
+
+int main() { return run_main(body); }

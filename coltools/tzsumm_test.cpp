@@ -1,0 +1,103 @@
+// tzsumm run on hand-made travel-time profile files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "profile_fixture.h"
+#include "program_runner.h"
+
+namespace {
+
+using coltest::profile;
+using qwltest::run_program;
+using qwltest::TempDir;
+
+std::string control(const std::vector<std::string>& list, bool stop) {
+  std::string s = "! table\nsumm.out\n! profile files\n";
+  for (const auto& f : list) s += f + "\n";
+  return stop ? s + "STOP\n" : s;
+}
+
+const std::string kHead = std::string(56, ' ') + "f_mdl   nd   dmax d_xtrap    v30   vref    fqtr    Tqtr";
+
+std::string name60(const std::string& name) { return " " + std::string(60 - name.size(), ' ') + name; }
+
+TEST(Tzsumm, HeadLineAloneForAnEmptyList) {
+  for (bool stop : {true, false}) {
+    TempDir dir;
+    dir.write("tzsumm.ctl", control({}, stop));
+    auto r = run_program(EXE_PATH, dir.path(), "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.lines("summ.out"), std::vector<std::string>{kHead});
+  }
+}
+
+TEST(Tzsumm, RowsRoundingAndAsterisks) {
+  TempDir dir;
+  // The last row's frequency is 5.0 / 2 = 2.5, its reciprocal 0.4.
+  dir.write("a.tz", profile("site7.vel", {2, 25.0f, 12.5f, 350.27f, 600.0f}, 2));
+  dir.write("b.tz", profile("b.vel", {1, 12345.0f, 150.0f, 1234.56f, 760.0f}, 1, 0.3f));
+  dir.write("c.tz", profile(std::string(65, 'x'), {3, 40.0f, 0.0f, 300.0f, 600.0f}, 3, 12.0f));
+  dir.write("tzsumm.ctl", control({"a.tz", "gone.tz", "b.tz", "c.tz"}, false));
+  auto r = run_program(EXE_PATH, dir.path(), "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(" ******* FILE gone.tz DOES NOT EXIST ******* \n Skipping to next file\n"), std::string::npos);
+  EXPECT_EQ(dir.lines("summ.out"),
+            (std::vector<std::string>{kHead, name60("site7.vel") + "    2   25.0    12.5  350.3  600.0   2.500   0.400",
+                                      name60("b.vel") + "    1 ******    **** 1234.6  760.0   0.300   3.333",
+                                      " " + std::string(60, 'x') + "    3   40.0     0.0  300.0  600.0   4.000   0.250"}));
+}
+
+TEST(Tzsumm, FilesWithoutAReciprocalGetNoRow) {
+  TempDir dir;
+  dir.write("a.tz", profile("a.vel", {2, 25.0f, 5.0f, 300.0f, 600.0f}, 2));
+  dir.write("empty.tz", profile("empty.vel", {0, 25.0f, 5.0f, 300.0f, 600.0f}, 0));
+  dir.write("zero.tz", profile("zero.vel", {1, 25.0f, 5.0f, 300.0f, 600.0f}, 1, 0.0f));
+  dir.write("tzsumm.ctl", control({"a.tz", "empty.tz", "zero.tz", "a.tz"}, true));
+  auto r = run_program(EXE_PATH, dir.path(), "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(" ******* FILE empty.tz HAS NO ROWS; no summary row written\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" ******* FILE zero.tz: fqtr of its last row is 0; no summary row written\n"),
+            std::string::npos);
+  const std::string row = name60("a.vel") + "    2   25.0     5.0  300.0  600.0   2.500   0.400";
+  EXPECT_EQ(dir.lines("summ.out"), (std::vector<std::string>{kHead, row, row}));
+}
+
+TEST(Tzsumm, RowsWrittenBeforeABadFileRemain) {
+  TempDir dir;
+  dir.write("a.tz", profile("a.vel", {2, 25.0f, 5.0f, 300.0f, 600.0f}, 2));
+  dir.write("short.tz", profile("s.vel", {3, 25.0f, 5.0f, 300.0f, 600.0f}, 2));
+  dir.write("tzsumm.ctl", control({"a.tz", "short.tz"}, true));
+  auto r = run_program(EXE_PATH, dir.path(), "\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("short.tz"), std::string::npos) << r.err;
+  EXPECT_EQ(dir.lines("summ.out").size(), 2u);
+}
+
+// Profile files written by tzprof from the bundled example models.
+TEST(Tzsumm, ReadsProfileFilesWrittenByTzprof) {
+  TempDir dir;
+  for (const char* f : {"tzprof_for_coltools.ctl", "pc_profile.vel", "layered_d2b.vel"}) {
+    std::filesystem::copy_file(std::filesystem::path(EXAMPLES_DIR) / f, dir / f);
+  }
+  auto p = run_program(TZPROF_PATH, dir.path(), "tzprof_for_coltools.ctl\n");
+  ASSERT_EQ(p.status, 0) << p.err;
+  dir.write("tzsumm.ctl", control({"pc_profile.vel.tz", "layered_d2b.vel.tz"}, false));
+  auto r = run_program(EXE_PATH, dir.path(), "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  static const qwl::Layout values("1X, I4, 1X, F6.1, 4X, F4.1, 1X, F6.1, 1X, F6.1, 1X, F7.3, 1X, F7.3");
+  std::vector<std::string> expected = {kHead};
+  for (const char* model : {"pc_profile.vel", "layered_d2b.vel"}) {
+    const auto f = dir.lines(std::string(model) + ".tz");
+    const auto& l7 = f[6];
+    const float fqtr = std::stof(f.back().substr(78, 13));
+    expected.push_back(name60(model) + qwl::format_rec(values, {std::stoi(l7.substr(2, 4)), std::stof(l7.substr(6, 13)),
+                                                                std::stof(l7.substr(19, 13)), std::stof(l7.substr(32, 13)),
+                                                                std::stof(l7.substr(45, 13)), fqtr, 1.0f / fqtr}));
+  }
+  EXPECT_EQ(dir.lines("summ.out"), expected);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// gainquot: amplification of several sites divided by that of a reference site.
+//
+// Reads one denominator qwlcalc file and a list of numerator qwlcalc files,
+// divides each numerator amplification by the denominator amplification of the
+// same row, and writes one amplification ratio table and a log.  A numerator
+// whose frequencies differ from the denominator's is reported and left out.
+//
+// Behaviour beyond the plain quotient:
+//   - rows are read in qwlrun's 28-cell form or as 18 numbers (qwlcalc_rows.h);
+//   - a zero reference amplification gives the text Infinity or NaN in its
+//     ratio cell;
+//   - a numerator with fewer rows than the denominator shows blank cells in
+//     the rows beyond its own count;
+//   - the denominator file must exist (it is never created empty);
+//   - a 21st accepted numerator file, or a file of more than 4000 rows, is
+//     refused with a message and the run ends.
+#include <string>
+#include <vector>
+
+#include "qwlcalc_rows.h"
+#include "qwlcalc_util_subs.h"
+
+using namespace qwl;
+using gq::MNUMER;
+
+namespace {
+
+// Data of the run; every number 0 at start, rows numbered from 1.
+float freq_ref[MNFREQS + 1], amp_ref[MNFREQS + 1];
+float freq_in[MNFREQS + 1];
+// One slot more than the capacity: a file is read into it before it is accepted.
+float amp_in[MNUMER + 2][MNFREQS + 1], amp_rat[MNUMER + 2][MNFREQS + 1];
+float f4model_bottom_in[MNUMER + 2];
+int nfreq_in_slot[MNUMER + 2];
+std::string f_in[MNUMER + 2];
+int nc_f_in[MNUMER + 2];
+
+int nfreq_ref = 0;
+float f4model_bottom_ref = 0.0f;
+int nin = 0;
+
+void read_denominator(int nu_sum, const std::string& f_ref, int nc_f_ref) {
+  static const Layout line6("T34, I4, T146, ES10.3");
+  static const Layout log_count("A, 1X, I5");
+  int nu_ref = -1;
+  get_lun(nu_ref);
+  open_read(nu_ref, content(f_ref, nc_f_ref));
+  gq::read_qwlcalc_head(nu_ref, line6, nfreq_ref, f4model_bottom_ref);
+  write_rec(nu_sum, log_count, {" nfreq_ref = ", nfreq_ref});
+  gq::QwlcalcRows rows;
+  for (int j = 1; j <= nfreq_ref; ++j) {
+    gq::read_qwlcalc_row(nu_ref, rows, freq_ref[j], amp_ref[j]);
+    write_free(CONSOLE, {" nfreq, freq, amp = ", j, freq_ref[j], amp_ref[j]});
+  }
+  close_unit(nu_ref);
+}
+
+// Reads the numerator file named in slot nin + 1; true when it is accepted.
+bool read_numerator(int nu_sum, int nu_ctl) {
+  static const Layout line6("T34, I4, T146, E10.3");
+  static const Layout log_head("A, 1X, I2, 1X, I5, 1P, 1X, E10.3");
+  static const Layout log_row("1X, I3, 1X, I2, 1P, 4(1X, E10.3)");
+  static const Layout log_mismatch("1X, A, 1X, I3, 1P, 2(1X, E10.3)");
+  static const Layout text_line("A");
+  ++nin;
+  const std::string_view name = content(f_in[nin], nc_f_in[nin]);
+  int nu_in = -1;
+  get_lun(nu_in);
+  open_read(nu_in, name);
+  write_free(nu_sum, {});
+  write_rec(nu_sum, text_line, {" processing file " + std::string(name)});
+  write_rec(nu_sum, text_line, {" nfreq, nin, freq, amp_in, amp_ref, amp_rat = "});
+  int nfreq_in = 0;
+  gq::read_qwlcalc_head(nu_in, line6, nfreq_in, f4model_bottom_in[nin]);
+  write_rec(nu_sum, log_head, {" nin, nfreq_in, f4model_bottom_in = ", nin, nfreq_in, f4model_bottom_in[nin]});
+  gq::QwlcalcRows rows;
+  for (int j = 1; j <= nfreq_in; ++j) {
+    gq::read_qwlcalc_row(nu_in, rows, freq_in[j], amp_in[nin][j]);
+    if (freq_in[j] != freq_ref[j]) {
+      static const char* const kMismatch = " error, mismatch of freqs; going to next file.";
+      write_free(CONSOLE, {kMismatch});
+      write_rec(nu_sum, text_line, {kMismatch});
+      write_rec(nu_sum, log_mismatch, {" nfreq_in, freq_in, freq_ref = ", j, freq_in[j], freq_ref[j]});
+      close_unit(nu_in);
+      --nin;
+      return false;
+    }
+    amp_rat[nin][j] = amp_in[nin][j] / amp_ref[j];
+    write_rec(nu_sum, log_row, {j, nin, freq_ref[j], amp_in[nin][j], amp_ref[j], amp_rat[nin][j]});
+  }
+  close_unit(nu_in);
+  if (nin > MNUMER) {
+    input_error(source(nu_ctl).source_name(), source(nu_ctl).line_number(),
+                "at most " + std::to_string(MNUMER) + " accepted numerator files",
+                "a further accepted file, " + std::string(name));
+  }
+  nfreq_in_slot[nin] = nfreq_in;
+  write_free(CONSOLE, {" Finished with file: ", name});
+  return true;
+}
+
+// A head: the first (at most) 6 characters of a name followed by a suffix.
+std::string head(std::string_view name, const char* suffix) {
+  std::string h = blank_text(10);
+  assign_text(h, std::string(name.substr(0, std::min<size_t>(6, name.size()))) + suffix);
+  return h;
+}
+
+void write_table(int nu_out, const std::string& f_ref, int nc_f_ref) {
+  static const Layout text_line("A");
+  static const Layout head_line("7X, A4, 41(1X, A10)");
+  static const Layout row_line("42(1X, A10)");
+  static const Layout cell_value("1P, E10.3");
+  const std::string_view ref = content(f_ref, nc_f_ref);
+  write_rec(nu_out, text_line, {"!Name of denominator file: "});
+  write_rec(nu_out, text_line, {"!   " + std::string(ref)});
+  write_rec(nu_out, text_line, {"!Name of numerator files: "});
+  for (int j = 1; j <= nin; ++j) {
+    write_rec(nu_out, text_line, {"!   " + std::string(content(f_in[j], nc_f_in[j]))});
+  }
+
+  std::vector<std::string> colhead(2 * MNUMER + 3, blank_text(10));
+  assign_text(colhead[1], "freq");
+  colhead[2] = head(ref, "_amp");
+  for (int j = 1; j <= nin; ++j) {
+    colhead[2 * j + 1] = head(content(f_in[j], nc_f_in[j]), "_amp");
+    colhead[2 * j + 2] = head(content(f_in[j], nc_f_in[j]), "_rat");
+  }
+  const int ncells = 2 * nin + 2;
+  std::vector<Item> items;
+  items.reserve(ncells);
+  for (int k = 1; k <= ncells; ++k) items.emplace_back(colhead[k]);
+  write_rec(nu_out, head_line, items);
+
+  std::vector<std::string> cell(ncells + 1, blank_text(10));
+  for (int i = 1; i <= nfreq_ref; ++i) {
+    if (freq_ref[i] < f4model_bottom_ref) break;
+    format_cell(cell[1], cell_value, freq_ref[i]);
+    format_cell(cell[2], cell_value, amp_ref[i]);
+    for (int j = 1; j <= nin; ++j) {
+      // Every accepted file holds the denominator's frequencies in its own rows.
+      if (i <= nfreq_in_slot[j] && !(freq_ref[i] < f4model_bottom_in[j])) {
+        format_cell(cell[2 * j + 1], cell_value, amp_in[j][i]);
+        format_cell(cell[2 * j + 2], cell_value, amp_rat[j][i]);
+      } else {
+        assign_text(cell[2 * j + 1], "");
+        assign_text(cell[2 * j + 2], "");
+      }
+    }
+    items.clear();
+    for (int k = 1; k <= ncells; ++k) items.emplace_back(cell[k]);
+    write_rec(nu_out, row_line, items);
+  }
+}
+
+int body() {
+  ControlFile ctl(Program::gainquot);
+  ctl.open();
+  std::string f_sum = blank_text(200), f_out = blank_text(200), f_ref = blank_text(200);
+  int nc_f_sum = 0, nc_f_out = 0, nc_f_ref = 0;
+  int nu_sum = -1, nu_out = -1;
+  ctl.text(f_sum, nc_f_sum);
+  get_lun(nu_sum);
+  open_write(nu_sum, content(f_sum, nc_f_sum));
+  ctl.text(f_out, nc_f_out);
+  get_lun(nu_out);
+  open_write(nu_out, content(f_out, nc_f_out));
+  ctl.text(f_ref, nc_f_ref);
+  read_denominator(nu_sum, f_ref, nc_f_ref);
+
+  ctl.comments();
+  for (auto& name : f_in) name = blank_text(200);
+  const int nu_ctl = ctl.unit();
+  while (ctl.next_file(f_in[nin + 1], nc_f_in[nin + 1])) read_numerator(nu_sum, nu_ctl);
+
+  write_table(nu_out, f_ref, nc_f_ref);
+  close_unit(nu_sum);
+  close_unit(nu_out);
+  return 0;
+}
+
+}  // namespace
+
+int main() { return run_main(body); }

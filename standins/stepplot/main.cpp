@@ -1,0 +1,140 @@
+// stepplot (stand-in): writes the layer plot file of a model of constant-velocity
+// layers, so that the stepped profile can be plotted (and gathered by stepcols).
+//
+// This is a small stand-in of our own for the outside plotting program of the
+// same name; only the layer plot file matters to the suite.
+//
+// Console: one line, the name of the control file (an empty answer takes
+// "stepplot.ctl").
+//
+// Control file, each entry after at least one comment line ("!"):
+//   1. the number of header lines to pass over at the top of every model file
+//   2. three integers: the count of numbers per model row, and the positions
+//      in a row of the depth value and of the velocity
+//   3. D2B (the depth value is the depth to the layer bottom) or THK (it is
+//      the layer thickness)
+//   4. after a comment line, pairs of lines: a model file, then the layer plot
+//      file to write for it; the list ends at a line beginning STOP or at the
+//      end of the file.
+// Each model row is one free-format read of the given count of numbers; the
+// rows end at the end of the file or at a row whose velocity is 0 or less.
+//
+// Layer plot file: three header lines
+//   "! stepplot stand-in: layer plot of <model file>"
+//   "! nlayers = <n>"
+//   "!       depth     velocity slowness(ms/m)"
+// then two rows per layer, at its top and at its bottom, each 3(1X, ES12.5):
+// depth, velocity and slowness 1000/velocity.  stepcols reads it with 3 header
+// lines, 3 numbers per row and the positions 1, 2 and 3.
+#include <string>
+
+#include "qwlcalc_util_subs.h"
+
+using namespace qwl;
+
+namespace {
+
+ReadStatus read_model_row(int lun, float* w, int n) {
+  const Branch b = Branch::on_end;
+  switch (n) {
+    case 2: return read_free(lun, {&w[1], &w[2]}, b);
+    case 3: return read_free(lun, {&w[1], &w[2], &w[3]}, b);
+    case 4: return read_free(lun, {&w[1], &w[2], &w[3], &w[4]}, b);
+    case 5: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5]}, b);
+    default: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5], &w[6]}, b);
+  }
+}
+
+void plot_model(std::string_view f_mdl, std::string_view f_plt, int nheaders, int ncols, int ncol_d, int ncol_v,
+                bool thickness) {
+  static const Layout text_line("A");
+  static const Layout count_line("A, I5");
+  static const Layout row_line("3(1X, ES12.5)");
+  static float top[MLAYR + 1], bot[MLAYR + 1], vel[MLAYR + 1];
+  int nu_mdl = -1, nu_plt = -1, nlayers = 0;
+  get_lun(nu_mdl);
+  open_read(nu_mdl, f_mdl);
+  if (nheaders > 0) skip(nu_mdl, nheaders);
+  float w[7] = {};
+  while (read_model_row(nu_mdl, w, ncols) == ReadStatus::ok && w[ncol_v] > 0.0f) {
+    const LineSource& src = source(nu_mdl);
+    if (nlayers == MLAYR) {
+      input_error(src.source_name(), src.line_number(), "at most " + std::to_string(MLAYR) + " layers",
+                  "a further layer");
+    }
+    ++nlayers;
+    top[nlayers] = nlayers == 1 ? 0.0f : bot[nlayers - 1];
+    bot[nlayers] = thickness ? top[nlayers] + w[ncol_d] : w[ncol_d];
+    vel[nlayers] = w[ncol_v];
+    if (bot[nlayers] < top[nlayers]) {
+      input_error(src.source_name(), src.line_number(), "a layer bottom not above its top",
+                  std::to_string(bot[nlayers]));
+    }
+  }
+  close_unit(nu_mdl);
+  get_lun(nu_plt);
+  open_write(nu_plt, f_plt);
+  write_rec(nu_plt, text_line, {"! stepplot stand-in: layer plot of " + std::string(f_mdl)});
+  write_rec(nu_plt, count_line, {"! nlayers = ", nlayers});
+  write_rec(nu_plt, text_line, {"!       depth     velocity slowness(ms/m)"});
+  for (int i = 1; i <= nlayers; ++i) {
+    const float s = static_cast<float>(1000.0 / vel[i]);
+    write_rec(nu_plt, row_line, {top[i], vel[i], s});
+    write_rec(nu_plt, row_line, {bot[i], vel[i], s});
+  }
+  close_unit(nu_plt);
+}
+
+int body() {
+  write_line(CONSOLE, " Enter name of control file (cr = stepplot.ctl; ctl-brk to quit): ", true);
+  std::string f_ctl = blank_text(200);
+  int nc_f_ctl = 0, nu_ctl = -1;
+  if (!read_text_line(CONSOLE, f_ctl, true) || len_trim(f_ctl) == 0) assign_text(f_ctl, "stepplot.ctl");
+  trim_c(f_ctl, nc_f_ctl);
+  get_lun(nu_ctl);
+  open_read(nu_ctl, content(f_ctl, nc_f_ctl));
+  CommentBlock cmnts(50, 80);
+  int ncmnts = 0, nheaders = 0, ncols = 0, ncol_d = 0, ncol_v = 0;
+  skipcmnt(nu_ctl, cmnts, ncmnts);
+  read_free(nu_ctl, {&nheaders});
+  skipcmnt(nu_ctl, cmnts, ncmnts);
+  read_free(nu_ctl, {&ncols, &ncol_d, &ncol_v});
+  if (ncols < 2 || ncols > 6 || ncol_d < 1 || ncol_d > ncols || ncol_v < 1 || ncol_v > ncols) {
+    input_error(std::string(content(f_ctl, nc_f_ctl)), source(nu_ctl).line_number(),
+                "2 to 6 numbers per row and two positions within them",
+                std::to_string(ncols) + ", " + std::to_string(ncol_d) + ", " + std::to_string(ncol_v));
+  }
+  std::string depth_kind = blank_text(80);
+  skipcmnt(nu_ctl, cmnts, ncmnts);
+  read_text_line(nu_ctl, depth_kind, false);
+  int nc_kind = 0;
+  trim_c(depth_kind, nc_kind);
+  upstr(depth_kind);
+  if (content(depth_kind, 3) != "D2B" && content(depth_kind, 3) != "THK") {
+    input_error(std::string(content(f_ctl, nc_f_ctl)), source(nu_ctl).line_number(), "D2B or THK",
+                std::string(content(depth_kind, nc_kind)));
+  }
+  skipcmnt(nu_ctl, cmnts, ncmnts);
+  std::string f_mdl = blank_text(200), f_plt = blank_text(200);
+  int nc_f_mdl = 0, nc_f_plt = 0;
+  while (read_text_line(nu_ctl, f_mdl, true)) {
+    trim_c(f_mdl, nc_f_mdl);
+    std::string stop = f_mdl.substr(0, 4);
+    upstr(stop);
+    if (stop == "STOP") break;
+    if (!read_text_line(nu_ctl, f_plt, true)) {
+      input_error(std::string(content(f_ctl, nc_f_ctl)), source(nu_ctl).line_number() + 1,
+                  "the name of the layer plot file for " + std::string(content(f_mdl, nc_f_mdl)),
+                  "the end of the file");
+    }
+    trim_c(f_plt, nc_f_plt);
+    plot_model(content(f_mdl, nc_f_mdl), content(f_plt, nc_f_plt), nheaders, ncols, ncol_d, ncol_v,
+               content(depth_kind, 3) == "THK");
+  }
+  close_unit(nu_ctl);
+  return 0;
+}
+
+}  // namespace
+
+int main() { return run_main(body); }
