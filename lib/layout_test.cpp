@@ -122,7 +122,9 @@ TEST(ParseNumbers, RealForms) {
   for (const Case& c : cases) {
     float v = -7.0f;
     EXPECT_EQ(parse_real(c.text, c.implied, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
   int i = 0;
   EXPECT_TRUE(parse_int("-12", i));
