@@ -32,24 +32,6 @@ std::string head(const char* letter, std::string_view name) {
   return h;
 }
 
-// One free-format row of n numbers (1 to 10) into w[1..n]; the end of the
-// file before the row is complete gives end_of_file.
-ReadStatus read_row(int lun, float* w, int n) {
-  const Branch b = Branch::on_end;
-  switch (n) {
-    case 1: return read_free(lun, {&w[1]}, b);
-    case 2: return read_free(lun, {&w[1], &w[2]}, b);
-    case 3: return read_free(lun, {&w[1], &w[2], &w[3]}, b);
-    case 4: return read_free(lun, {&w[1], &w[2], &w[3], &w[4]}, b);
-    case 5: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5]}, b);
-    case 6: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5], &w[6]}, b);
-    case 7: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7]}, b);
-    case 8: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8]}, b);
-    case 9: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], &w[9]}, b);
-    default: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], &w[9], &w[10]}, b);
-  }
-}
-
 int body() {
   for (auto& row : coldata)
     for (auto& slot : row)
@@ -95,10 +77,13 @@ int body() {
     colhead1[nfiles] = head("d", name);
     colhead2[nfiles] = head("v", name);
     colhead3[nfiles] = head("s", name);
+    // One row: a free-format read of ncols2read numbers into work[1..ncols2read];
+    // the end of the file before the row is complete ends the rows.
     float work[MCOLS + 1] = {};
+    std::vector<Target> row;
+    for (int n = 1; n <= ncols2read; ++n) row.emplace_back(&work[n]);
     for (int k = 1;; ++k) {
-      const ReadStatus st = read_row(nu_col, work, ncols2read);
-      if (st == ReadStatus::end_of_file) break;
+      if (read_free(source(nu_col), row, Branch::on_end) == ReadStatus::end_of_file) break;
       if (k > MROWS) {
         const LineSource& src = source(nu_col);
         input_error(src.source_name(), src.line_number(), "at most " + std::to_string(MROWS) + " rows",

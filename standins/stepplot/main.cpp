@@ -27,23 +27,13 @@
 // depth, velocity and slowness 1000/velocity.  stepcols reads it with 3 header
 // lines, 3 numbers per row and the positions 1, 2 and 3.
 #include <string>
+#include <vector>
 
 #include "qwlcalc_util_subs.h"
 
 using namespace qwl;
 
 namespace {
-
-ReadStatus read_model_row(int lun, float* w, int n) {
-  const Branch b = Branch::on_end;
-  switch (n) {
-    case 2: return read_free(lun, {&w[1], &w[2]}, b);
-    case 3: return read_free(lun, {&w[1], &w[2], &w[3]}, b);
-    case 4: return read_free(lun, {&w[1], &w[2], &w[3], &w[4]}, b);
-    case 5: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5]}, b);
-    default: return read_free(lun, {&w[1], &w[2], &w[3], &w[4], &w[5], &w[6]}, b);
-  }
-}
 
 void plot_model(std::string_view f_mdl, std::string_view f_plt, int nheaders, int ncols, int ncol_d, int ncol_v,
                 bool thickness) {
@@ -55,8 +45,11 @@ void plot_model(std::string_view f_mdl, std::string_view f_plt, int nheaders, in
   get_lun(nu_mdl);
   open_read(nu_mdl, f_mdl);
   if (nheaders > 0) skip(nu_mdl, nheaders);
+  // One row: a free-format read of ncols numbers into w[1..ncols].
   float w[7] = {};
-  while (read_model_row(nu_mdl, w, ncols) == ReadStatus::ok && w[ncol_v] > 0.0f) {
+  std::vector<Target> row;
+  for (int n = 1; n <= ncols; ++n) row.emplace_back(&w[n]);
+  while (read_free(source(nu_mdl), row, Branch::on_end) == ReadStatus::ok && w[ncol_v] > 0.0f) {
     const LineSource& src = source(nu_mdl);
     if (nlayers == MLAYR) {
       input_error(src.source_name(), src.line_number(), "at most " + std::to_string(MLAYR) + " layers",
