@@ -493,6 +493,23 @@ const Refusal REFUSALS[] = {
     {"type_of_depth", [](Ctl& c) { c.type_of_depth = "DEPTH"; }, nullptr, 1, " type_of_depth = DEPTH"},
 };
 
+TEST(FullresrunRun, EtaTableOfMoreThan4000PairsIsRefused) {
+  TempDir dir;
+  dir.write("site1.vel", ONE_LAYER);
+  std::string table = "title\n";
+  for (int i = 0; i < 4001; ++i) table += "1.0 0.5\n";
+  dir.write("eta.txt", table);
+  Ctl ctl;
+  ctl.sri = "y";
+  ctl.f4eta = "eta.txt";
+  ctl.list = {"site1.vel"};
+  const RunResult r = run(dir, ctl);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("eta.txt\", line 4002: expected an eta table of at most 4000 pairs"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(dir.exists("site1.vel.FrAmps.out"));
+}
+
 TEST(FullresrunRun, RefusedAtStartOrStopped) {
   for (const Refusal& t : REFUSALS) {
     TempDir dir;
