@@ -83,11 +83,18 @@ void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& tabl
   freq.assign(qwl::MNFREQS + 1, 0.0f);
   qwl::fill_freq_array(freq.data(), r.nfreq_in, r.freqlow, r.freqhigh, c.log_spaced_freqs);
   ctl.numbers({&c.vel_ref, &c.dens_ref_in});              // 20
+  if (!(c.vel_ref > 0.0f)) {
+    qwl::input_error(where, current_line(ctl), "a half-space velocity vel_ref above 0", num(c.vel_ref));
+  }
   ctl.numbers({&c.aoi_src});                              // 21
   const float pi = static_cast<float>(4.0 * std::atan(1.0));
   const float d2r = static_cast<float>(static_cast<double>(pi) / 180.0);
   c.p = static_cast<float>(std::sin(static_cast<double>(d2r) * c.aoi_src) / c.vel_ref);
   ctl.numbers({&r.zdepth});                               // 22
+  if (!(r.zdepth >= 0.0f)) {
+    qwl::input_error(where, current_line(ctl), "a receiver depth zdepth of 0 or more (0 = free surface)",
+                     num(r.zdepth));
+  }
   ctl.numbers({&r.nlay_src});                             // 23
   if (r.nlay_src < 2) {
     qwl::input_error(where, current_line(ctl),

@@ -478,6 +478,10 @@ const Refusal REFUSALS[] = {
     {"eta table without a pair", [](Ctl& c) { c.sri = "y"; c.f4eta = "eta.txt"; }, "title only\nNA 1\n", 2,
      "at least one pair"},
     {"eta table file missing", [](Ctl& c) { c.sri = "y"; c.f4eta = "eta.txt"; }, nullptr, 2, "eta.txt"},
+    {"vel_ref 0", [](Ctl& c) { c.ref = "0 2.0"; }, nullptr, 2,
+     "fr.ctl\", line 40: expected a half-space velocity vel_ref above 0, found 0.0000E+00"},
+    {"zdepth below 0", [](Ctl& c) { c.zdepth = "-1"; }, nullptr, 2,
+     "fr.ctl\", line 44: expected a receiver depth zdepth of 0 or more (0 = free surface), found -1.0000E+00"},
     {"4001 response frequencies", [](Ctl& c) { c.resp_freqs = "0.1 10 4001"; }, nullptr, 2,
      "at most 4000 response frequencies"},
     {"geometric grid from 0", [](Ctl& c) { c.resp_freqs = "0 10 5"; c.resp_log = "y"; }, nullptr, 2,
@@ -488,6 +492,23 @@ const Refusal REFUSALS[] = {
      "  ERROR: units_c(1:3) >= MPS or KPS; it equals M/S STOP!!!\n"},
     {"type_of_depth", [](Ctl& c) { c.type_of_depth = "DEPTH"; }, nullptr, 1, " type_of_depth = DEPTH"},
 };
+
+TEST(FullresrunRun, EtaTableOfMoreThan4000PairsIsRefused) {
+  TempDir dir;
+  dir.write("site1.vel", ONE_LAYER);
+  std::string table = "title\n";
+  for (int i = 0; i < 4001; ++i) table += "1.0 0.5\n";
+  dir.write("eta.txt", table);
+  Ctl ctl;
+  ctl.sri = "y";
+  ctl.f4eta = "eta.txt";
+  ctl.list = {"site1.vel"};
+  const RunResult r = run(dir, ctl);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("eta.txt\", line 4002: expected an eta table of at most 4000 pairs"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(dir.exists("site1.vel.FrAmps.out"));
+}
 
 TEST(FullresrunRun, RefusedAtStartOrStopped) {
   for (const Refusal& t : REFUSALS) {

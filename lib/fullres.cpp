@@ -155,17 +155,20 @@ void FullresAmpComputations(const float* z, const float* h, const float* vs, con
         VV = cfloat(cdouble(A[1]) / cdouble(A[n]) * std::exp(static_cast<double>(dexpp)));
       }
     } else {
+      // CZ = I w ds; the factor e^dexpp is folded into both exponents, so
+      // that neither wave overflows on its own before the two are combined.
+      // Each wave is dropped only when its own factor, growth within layer ii
+      // included, falls below e^-50: near the bottom of a strongly attenuating
+      // layer dexpp alone lies far below the limit while the wave does not.
       const float dexpp = static_cast<float>(static_cast<double>(EXE[ii]) - EXE[n]);
-      if (!(dexpp < CUTOFF)) {
-        // CZ = I w ds; the factor e^dexpp is folded into both exponents, so
-        // that neither wave overflows on its own before the two are combined.
-        const float czd = static_cast<float>(static_cast<double>(w) * ds);
-        const cdouble arg(-static_cast<double>(czd) * XXX[ii].imag(),
-                          static_cast<double>(czd) * XXX[ii].real());
-        const cdouble up = mul(cdouble(A[ii]), std::exp(arg + static_cast<double>(dexpp)));
-        const cdouble down = mul(cdouble(B[ii]), std::exp(-arg + static_cast<double>(dexpp)));
-        VV = cfloat(0.5 * (up + down) / cdouble(A[n]));
-      }
+      const float czd = static_cast<float>(static_cast<double>(w) * ds);
+      const cdouble arg(-static_cast<double>(czd) * XXX[ii].imag(),
+                        static_cast<double>(czd) * XXX[ii].real());
+      cdouble up(0.0, 0.0), down(0.0, 0.0);
+      const double e = dexpp;
+      if (!(e + arg.real() < CUTOFF)) up = mul(cdouble(A[ii]), std::exp(arg + e));
+      if (!(e - arg.real() < CUTOFF)) down = mul(cdouble(B[ii]), std::exp(-arg + e));
+      VV = cfloat(0.5 * (up + down) / cdouble(A[n]));
     }
     CmplxAmp[ifrq] = VV;
   }

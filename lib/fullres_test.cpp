@@ -259,6 +259,26 @@ TEST(FullresAmpComputations, CutOffsGiveExactZeros) {
   EXPECT_GT(std::abs(below.amp[1]), 0.1f);
 }
 
+// A receiver near the bottom of that layer: the factor carried down to its top
+// is far below e^-50, but the wave has grown back on its way down to the
+// receiver, so the response is the propagator's, not zero.
+TEST(FullresAmpComputations, BuriedCutOffCountsTheGrowthDownToTheReceiver) {
+  const float v = 200.0f, H = 100.0f, q = 0.5f;
+  Stack s;
+  s.layer(H, v, 2.0f, q).halfspace(800.0f, 2.2f);
+  const double per_hz = 2.0 * PI * H * q / (2.0 * v * (1.0 + q * q / 4.0));
+  const std::vector<float> freqs{static_cast<float>(51.0 / per_hz), static_cast<float>(80.0 / per_hz)};
+  for (float zd : {99.0f, 99.9f}) {
+    const Result r = run(s, freqs, 0.0f, zd);
+    for (size_t k = 0; k < freqs.size(); ++k) {
+      const cdouble expect = reference(s, freqs[k], 0.0, zd);
+      EXPECT_GT(std::abs(expect), 0.1);
+      EXPECT_NEAR(std::abs(cdouble(r.amp[k + 1]) - expect), 0.0, 1e-3 * std::abs(expect))
+          << "zdepth " << zd << " f " << freqs[k];
+    }
+  }
+}
+
 // Two further layers under a layer whose growth exponent is past the limit, so
 // that Q12 and Q22 are dropped there; the response still matches the reference.
 TEST(FullresAmpComputations, DroppedTermsKeepRecursionFinite) {
