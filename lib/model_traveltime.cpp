@@ -52,6 +52,27 @@ void check_column_entries(const TTModelControls& c, std::string_view f_ctl, long
   }
 }
 
+bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c) {
+  ctl.numbers({&c.vel_file_format});
+  static const Layout format_line("\" vel_file_format = \", 1X, I5");
+  write_rec(nu_debug, format_line, {c.vel_file_format});
+  c.susp_log = ctl.yes_no();
+  ctl.numbers({&c.vel1});
+  ctl.keyword(c.type_of_depth, c.nc_type_of_depth);
+  ctl.numbers({&c.nskip});
+  ctl.numbers({&c.ncol, &c.icol_dh, &c.icol_vel});
+  check_column_entries(c, content(ctl.name(), ctl.name_length()), source(ctl.unit()).line_number());
+  std::string units_c = blank_text(10);
+  int nc_units_c = 0;
+  ctl.keyword(units_c, nc_units_c);
+  const std::string units3 = units_c.substr(0, 3);
+  if (units3 != "MPS" && units3 != "KPS") {
+    write_free(CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", units3, " STOP!!!"});
+    stop_run();
+  }
+  return units3 == "MPS";
+}
+
 void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nlay_in, float vel1) {
   const int n = nlay_in;
   std::vector<float> z(depth_in, depth_in + n + 1), w(vel_in, vel_in + n + 1);  // depth_temp, vel_temp

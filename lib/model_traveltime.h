@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "capacities.h"
+#include "control.h"
 #include "text.h"
 #include "units.h"
 
@@ -50,6 +51,13 @@ struct TTModel {
 // that no row could satisfy: ncol outside 1..10, or a column outside 1..ncol.
 // Nothing is checked for a layer listing.
 void check_column_entries(const TTModelControls& c, std::string_view f_ctl, long line);
+
+// Entries 3 to 9 of a tzprof or slabfit control file, which mean the same in
+// both: vel_file_format (with its trace line to "debug.out", `nu_debug`),
+// susp_log, vel1, type_of_depth, nskip, the columns (checked as above) and
+// the units.  Units whose first three characters are neither "MPS" nor "KPS"
+// stop the run with the console message.  Returns true for "MPS".
+bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c);
 
 // Reads the model file open on `nu_in` (named `f_in`), closes it and builds
 // the travel-time model in `m`.  Column-layout rows are echoed on the console

@@ -71,24 +71,7 @@ int body() {
 
   TTModelControls mc;
   mc.listing = LayerListing::slabfit;
-  ctl.numbers({&mc.vel_file_format});
-  static const Layout format_line("\" vel_file_format = \", 1X, I5");
-  write_rec(nu_debug, format_line, {mc.vel_file_format});
-  mc.susp_log = ctl.yes_no();
-  ctl.numbers({&mc.vel1});
-  ctl.keyword(mc.type_of_depth, mc.nc_type_of_depth);
-  ctl.numbers({&mc.nskip});
-  ctl.numbers({&mc.ncol, &mc.icol_dh, &mc.icol_vel});
-  check_column_entries(mc, content(ctl.name(), ctl.name_length()), source(ctl.unit()).line_number());
-  std::string units_c = blank_text(10);
-  int nc_units_c = 0;
-  ctl.keyword(units_c, nc_units_c);
-  const std::string units3 = units_c.substr(0, 3);
-  if (units3 != "MPS" && units3 != "KPS") {
-    write_free(CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", units3, " STOP!!!"});
-    stop_run();
-  }
-  const bool mps = units3 == "MPS";
+  const bool mps = read_model_entries(ctl, nu_debug, mc);
 
   int idepth_spec = 0;
   ctl.numbers({&idepth_spec});
