@@ -1,6 +1,7 @@
 #include "model_traveltime.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,12 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
   }
   return build_tt_model(depth_in.data(), vel_in.data(), nlay_in, layered, c.susp_log, c, f_in, line_in.data(),
                         nu_sum, m);
+}
+
+bool same_file(std::string_view out, std::string_view name) {
+  if (out == name) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(std::filesystem::path(out), std::filesystem::path(name), ec);
 }
 
 float tt_for_piecewise_continuous_model(float depth4tt, const float* depth_model, const float* vel_model,

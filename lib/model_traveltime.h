@@ -96,6 +96,11 @@ void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nl
 // 0) and " Skipping to next file".  Returns false.
 bool reject_model(std::string_view f_in, long line, const std::string& expected, const std::string& found);
 
+// Whether `out` names the same file as `name`: the same text, or two paths
+// to one existing file.  An output file opened under such a name would
+// destroy a file the run is still reading or writing.
+bool same_file(std::string_view out, std::string_view name);
+
 // Travel time from the surface to `depth4tt` in the model; below the last
 // point the model goes on with `v_halfspace`.  Needs ndepths_model >= 2 and
 // depth4tt not above the first point.

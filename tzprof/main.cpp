@@ -65,9 +65,15 @@ int body() {
     int nd4tt = 0;
     if (!tzprof::form_output_depths(model.depth_model[model.ndepths_model], pc, name, d4tt, nd4tt)) continue;
     join_text(f_tt, nc_f_tt, {name, content(ext, nc_ext)});
+    const std::string_view tt_name = content(f_tt, nc_f_tt);
+    if (same_file(tt_name, content(ctl.name(), ctl.name_length())) || same_file(tt_name, content(f_sum, nc_f_sum)) ||
+        same_file(tt_name, "debug.out")) {
+      reject_model(name, 0, "a profile file name other than the files this run has open", std::string(tt_name));
+      continue;
+    }
     int nu_tt = 0;
     get_lun(nu_tt);
-    open_write(nu_tt, content(f_tt, nc_f_tt));
+    open_write(nu_tt, tt_name);
     const tzprof::ProfileSummary s =
         tzprof::write_profile(nu_tt, content(ctl.name(), ctl.name_length()), name, pc, model, d4tt, nd4tt);
     close_unit(nu_tt);
