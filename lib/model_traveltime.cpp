@@ -1,6 +1,7 @@
 #include "model_traveltime.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,27 @@ void check_column_entries(const TTModelControls& c, std::string_view f_ctl, long
     input_error(std::string(f_ctl), line, "icol_dh and icol_vel from 1 to ncol = " + std::to_string(c.ncol),
                 std::to_string(c.icol_dh) + " and " + std::to_string(c.icol_vel));
   }
+}
+
+bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c) {
+  ctl.numbers({&c.vel_file_format});
+  static const Layout format_line("\" vel_file_format = \", 1X, I5");
+  write_rec(nu_debug, format_line, {c.vel_file_format});
+  c.susp_log = ctl.yes_no();
+  ctl.numbers({&c.vel1});
+  ctl.keyword(c.type_of_depth, c.nc_type_of_depth);
+  ctl.numbers({&c.nskip});
+  ctl.numbers({&c.ncol, &c.icol_dh, &c.icol_vel});
+  check_column_entries(c, content(ctl.name(), ctl.name_length()), source(ctl.unit()).line_number());
+  std::string units_c = blank_text(10);
+  int nc_units_c = 0;
+  ctl.keyword(units_c, nc_units_c);
+  const std::string units3 = units_c.substr(0, 3);
+  if (units3 != "MPS" && units3 != "KPS") {
+    write_free(CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", units3, " STOP!!!"});
+    stop_run();
+  }
+  return units3 == "MPS";
 }
 
 void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nlay_in, float vel1) {
@@ -233,6 +255,12 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
   }
   return build_tt_model(depth_in.data(), vel_in.data(), nlay_in, layered, c.susp_log, c, f_in, line_in.data(),
                         nu_sum, m);
+}
+
+bool same_file(std::string_view out, std::string_view name) {
+  if (out == name) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(std::filesystem::path(out), std::filesystem::path(name), ec);
 }
 
 float tt_for_piecewise_continuous_model(float depth4tt, const float* depth_model, const float* vel_model,

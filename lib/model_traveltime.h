@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "capacities.h"
+#include "control.h"
 #include "text.h"
 #include "units.h"
 
@@ -51,6 +52,13 @@ struct TTModel {
 // Nothing is checked for a layer listing.
 void check_column_entries(const TTModelControls& c, std::string_view f_ctl, long line);
 
+// Entries 3 to 9 of a tzprof or slabfit control file, which mean the same in
+// both: vel_file_format (with its trace line to "debug.out", `nu_debug`),
+// susp_log, vel1, type_of_depth, nskip, the columns (checked as above) and
+// the units.  Units whose first three characters are neither "MPS" nor "KPS"
+// stop the run with the console message.  Returns true for "MPS".
+bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c);
+
 // Reads the model file open on `nu_in` (named `f_in`), closes it and builds
 // the travel-time model in `m`.  Column-layout rows are echoed on the console
 // and in "debug.out" (`nu_debug`); a layer listing writes its count there.  A
@@ -87,6 +95,11 @@ void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nl
 // line <line>: expected ..., found ... *******" (no line part when `line` is
 // 0) and " Skipping to next file".  Returns false.
 bool reject_model(std::string_view f_in, long line, const std::string& expected, const std::string& found);
+
+// Whether `out` names the same file as `name`: the same text, or two paths
+// to one existing file.  An output file opened under such a name would
+// destroy a file the run is still reading or writing.
+bool same_file(std::string_view out, std::string_view name);
 
 // Travel time from the surface to `depth4tt` in the model; below the last
 // point the model goes on with `v_halfspace`.  Needs ndepths_model >= 2 and

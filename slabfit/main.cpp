@@ -1,7 +1,6 @@
 // slabfit: each velocity model of the control file's list of pairs becomes a
 // model of constant-velocity layers whose bottoms are log-spaced, evenly
 // spaced, listed, or placed at equal steps of travel time.
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,14 +35,18 @@ void read_listed_bottoms(ControlFile& ctl, int& ndepths) {
   read_free(src, std::span<const Target>(targets), Branch::none);
 }
 
-// The names of a pair that no slab model file can be written for.
-bool usable_output_name(std::string_view f_in, std::string_view f_out) {
+// The names of a pair that no slab model file can be written for: no output
+// name, or one naming the model file or a file the run keeps open (the
+// control file, the summary file, "debug.out").
+bool usable_output_name(std::string_view f_in, std::string_view f_out, std::string_view f_ctl,
+                        std::string_view f_sum) {
   std::string why;
-  std::error_code ec;
   if (f_out.empty()) {
     why = "has no output file name on its second line";
-  } else if (f_out == f_in || std::filesystem::equivalent(std::filesystem::path(f_in), std::filesystem::path(f_out), ec)) {
+  } else if (same_file(f_out, f_in)) {
     why = "names the model file itself as its output file";
+  } else if (same_file(f_out, f_ctl) || same_file(f_out, f_sum) || same_file(f_out, "debug.out")) {
+    why = "names a file this run has open (" + std::string(f_out) + ") as its output file";
   } else {
     return true;
   }
@@ -71,24 +74,7 @@ int body() {
 
   TTModelControls mc;
   mc.listing = LayerListing::slabfit;
-  ctl.numbers({&mc.vel_file_format});
-  static const Layout format_line("\" vel_file_format = \", 1X, I5");
-  write_rec(nu_debug, format_line, {mc.vel_file_format});
-  mc.susp_log = ctl.yes_no();
-  ctl.numbers({&mc.vel1});
-  ctl.keyword(mc.type_of_depth, mc.nc_type_of_depth);
-  ctl.numbers({&mc.nskip});
-  ctl.numbers({&mc.ncol, &mc.icol_dh, &mc.icol_vel});
-  check_column_entries(mc, content(ctl.name(), ctl.name_length()), source(ctl.unit()).line_number());
-  std::string units_c = blank_text(10);
-  int nc_units_c = 0;
-  ctl.keyword(units_c, nc_units_c);
-  const std::string units3 = units_c.substr(0, 3);
-  if (units3 != "MPS" && units3 != "KPS") {
-    write_free(CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", units3, " STOP!!!"});
-    stop_run();
-  }
-  const bool mps = units3 == "MPS";
+  const bool mps = read_model_entries(ctl, nu_debug, mc);
 
   int idepth_spec = 0;
   ctl.numbers({&idepth_spec});
@@ -143,7 +129,10 @@ int body() {
   while (ctl.next_pair_lines(f_in, nc_f_in, f_out, nc_f_out)) {
     const std::string_view in = content(f_in, nc_f_in), out = content(f_out, nc_f_out);
     write_rec(nu_debug, text_line, {" f_in, f_out = " + std::string(in) + ", " + std::string(out)});
-    if (!ctl.exists_or_report(in) || !usable_output_name(in, out)) continue;
+    if (!ctl.exists_or_report(in) ||
+        !usable_output_name(in, out, content(ctl.name(), ctl.name_length()), content(f_sum, nc_f_sum))) {
+      continue;
+    }
     int nu_in = 0;
     get_lun(nu_in);
     open_read(nu_in, in);

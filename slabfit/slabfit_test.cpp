@@ -76,7 +76,9 @@ TEST(Slabfit, PairsThatCannotBeProcessedCreateNothing) {
   dir.write("a.txt", "h\n50 100\n");
   dir.write("one.txt", "h\n0 100\n");
   dir.write("one.slab", "earlier\n");
-  dir.write("sf.ctl", control(Entries{}, "gone.txt\ngone.slab\na.txt\n\na.txt\n./a.txt\none.txt\none.slab\na.txt\na.slab\n"));
+  dir.write("sf.ctl", control(Entries{}, "gone.txt\ngone.slab\na.txt\n\na.txt\n./a.txt\none.txt\none.slab\n"
+                                         "a.txt\nsf.ctl\na.txt\n./sum.out\na.txt\ndebug.out\na.txt\na.slab\n"));
+  const std::string control_text = dir.read("sf.ctl");
   const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find(" ******* FILE gone.txt DOES NOT EXIST ******* \n Skipping to next file\n"), std::string::npos);
@@ -88,6 +90,14 @@ TEST(Slabfit, PairsThatCannotBeProcessedCreateNothing) {
             std::string::npos);
   EXPECT_NE(r.out.find(" ******* MODEL FILE one.txt: expected at least two depth points, found one *******\n"),
             std::string::npos);
+  for (const char* open_file : {"sf.ctl", "./sum.out", "debug.out"}) {
+    EXPECT_NE(r.out.find(" ******* THE PAIR FOR a.txt names a file this run has open (" + std::string(open_file) +
+                         ") as its output file ******* \n Skipping to next file\n"),
+              std::string::npos)
+        << open_file;
+  }
+  EXPECT_EQ(dir.read("sf.ctl"), control_text);
+  EXPECT_EQ(dir.lines("sum.out"), std::vector<std::string>{kSumHeader});
   EXPECT_FALSE(dir.exists("gone.slab"));
   EXPECT_EQ(dir.read("a.txt"), "h\n50 100\n");
   EXPECT_EQ(dir.read("one.slab"), "earlier\n");

@@ -35,25 +35,8 @@ int body() {
 
   TTModelControls mc;
   mc.listing = LayerListing::tzprof;
-  ctl.numbers({&mc.vel_file_format});
-  static const Layout format_line("A, 1X, I5");
-  write_rec(nu_debug, format_line, {" vel_file_format = ", mc.vel_file_format});
-  mc.susp_log = ctl.yes_no();
-  ctl.numbers({&mc.vel1});
-  ctl.keyword(mc.type_of_depth, mc.nc_type_of_depth);
-  ctl.numbers({&mc.nskip});
-  ctl.numbers({&mc.ncol, &mc.icol_dh, &mc.icol_vel});
-  check_column_entries(mc, content(ctl.name(), ctl.name_length()), source(ctl.unit()).line_number());
-  std::string units_c = blank_text(10);
-  int nc_units_c = 0;
-  ctl.keyword(units_c, nc_units_c);
-  const std::string units3 = units_c.substr(0, 3);
-  if (units3 != "MPS" && units3 != "KPS") {
-    write_free(CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", units3, " STOP!!!"});
-    stop_run();
-  }
   tzprof::ProfileControls pc;
-  pc.mps = units3 == "MPS";
+  pc.mps = read_model_entries(ctl, nu_debug, mc);
   pc.vel1 = mc.vel1;
   ctl.numbers({&pc.vref});
   refuse(ctl, !(pc.vref > 0.0f), "a reference velocity vref greater than 0", std::to_string(pc.vref));
@@ -82,9 +65,15 @@ int body() {
     int nd4tt = 0;
     if (!tzprof::form_output_depths(model.depth_model[model.ndepths_model], pc, name, d4tt, nd4tt)) continue;
     join_text(f_tt, nc_f_tt, {name, content(ext, nc_ext)});
+    const std::string_view tt_name = content(f_tt, nc_f_tt);
+    if (same_file(tt_name, content(ctl.name(), ctl.name_length())) || same_file(tt_name, content(f_sum, nc_f_sum)) ||
+        same_file(tt_name, "debug.out")) {
+      reject_model(name, 0, "a profile file name other than the files this run has open", std::string(tt_name));
+      continue;
+    }
     int nu_tt = 0;
     get_lun(nu_tt);
-    open_write(nu_tt, content(f_tt, nc_f_tt));
+    open_write(nu_tt, tt_name);
     const tzprof::ProfileSummary s =
         tzprof::write_profile(nu_tt, content(ctl.name(), ctl.name_length()), name, pc, model, d4tt, nd4tt);
     close_unit(nu_tt);

@@ -205,6 +205,27 @@ TEST(Tzprof, UnusableModelsAreReportedAndLeaveEarlierProfilesAlone) {
   EXPECT_EQ(dir.lines("good.txt.tz").size(), 8u + 20u);
 }
 
+TEST(Tzprof, AProfileNameOfAFileTheRunHasOpenIsRefused) {
+  TempDir dir;
+  for (const char* model : {"sum", "debug", "tz"}) dir.write(model, "h\n0 300\n20 300\n");
+  Entries e;
+  e.ext = ".out";
+  dir.write("tz.out", control(e, "sum\ndebug\ntz\n"));
+  const std::string control_text = dir.read("tz.out");
+  const auto r = run_program(EXE_PATH, dir.path(), "tz.out\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* model : {"sum", "debug", "tz"}) {
+    EXPECT_NE(r.out.find(" ******* MODEL FILE " + std::string(model) +
+                         ": expected a profile file name other than the files this run has open, found " + model +
+                         ".out *******\n Skipping to next file\n"),
+              std::string::npos)
+        << r.out;
+  }
+  EXPECT_EQ(dir.read("tz.out"), control_text);
+  EXPECT_EQ(dir.lines("sum.out"), std::vector<std::string>{kSumHeader});
+  EXPECT_EQ(dir.lines("debug.out")[0], " vel_file_format =      2");
+}
+
 TEST(Tzprof, TypeOfDepthIsTestedAtTheFirstLayeredModel) {
   TempDir dir;
   dir.write("pw.txt", "h\n0 300\n20 300\n");
