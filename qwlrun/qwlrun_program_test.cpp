@@ -336,40 +336,24 @@ TEST(QwlrunProgram, InvalidUnitsStopAfterTheSummaryHeader) {
 TEST(QwlrunProgram, RefusedControlFilesOpenNothing) {
   struct Case {
     const char* what;
-    Ctl ctl;
+    void (*change)(Ctl&);
     const char* message;
   };
-  std::vector<Case> cases;
-  {
-    Ctl c;
-    c.ext = "   ";
-    cases.push_back({"empty ext", c, "ERROR: ext is empty"});
-  }
-  {
-    Ctl c;
-    c.freqs = "1.0 10.0 4001";
-    cases.push_back({"4001 frequencies", c, "ERROR: nfreq_in = 4001; at most 4000"});
-  }
-  {
-    Ctl c;
-    c.freqs = "1.0 10.0 -4001";
-    cases.push_back({"-4001 frequencies", c, "ERROR: nfreq_in = -4001; at most 4000"});
-  }
-  {
-    Ctl c;
-    c.columns = "11 1 2 3 4";
-    cases.push_back({"11 columns", c, "ERROR: ncol = 11; a model row may hold 1 to 10 values"});
-  }
-  {
-    Ctl c;
-    c.columns = "3 1 2 3 4";
-    cases.push_back({"1/Q column beyond ncol", c, "ERROR: icol_q = 4 is not a column from 1 to ncol = 3"});
-  }
+  const Case cases[] = {
+      {"empty ext", [](Ctl& c) { c.ext = "   "; }, "ERROR: ext is empty"},
+      {"4001 frequencies", [](Ctl& c) { c.freqs = "1.0 10.0 4001"; }, "ERROR: nfreq_in = 4001; at most 4000"},
+      {"-4001 frequencies", [](Ctl& c) { c.freqs = "1.0 10.0 -4001"; }, "ERROR: nfreq_in = -4001; at most 4000"},
+      {"11 columns", [](Ctl& c) { c.columns = "11 1 2 3 4"; },
+       "ERROR: ncol = 11; a model row may hold 1 to 10 values"},
+      {"1/Q column beyond ncol", [](Ctl& c) { c.columns = "3 1 2 3 4"; },
+       "ERROR: icol_q = 4 is not a column from 1 to ncol = 3"},
+  };
   for (const Case& k : cases) {
     TempDir dir;
     const std::string model = "0 300 2.0 0\n30 300 2.0 0\n";
     dir.write("a.vel", model);
-    Ctl ctl = k.ctl;
+    Ctl ctl;
+    k.change(ctl);
     ctl.list = {"a.vel"};
     const RunResult r = run(dir, ctl);
     EXPECT_EQ(r.status, 1) << k.what;
