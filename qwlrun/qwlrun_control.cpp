@@ -72,7 +72,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
 
   ctl.numbers({&m.vel_ref, &m.dens_ref_in});
   ctl.numbers({&s.aoi_src});
-  s.p = static_cast<float>(std::sin(static_cast<double>(s.d2r * s.aoi_src)) / m.vel_ref);
+  s.p = static_cast<float>(std::sin(static_cast<double>(s.d2r) * s.aoi_src) / m.vel_ref);
   ctl.numbers({&s.freqlow, &s.freqhigh, &s.nfreq_in});
   if (std::abs(static_cast<long>(s.nfreq_in)) > qwl::MNFREQS) {
     refuse(ctl, " ERROR: nfreq_in = " + std::to_string(s.nfreq_in) + "; at most " + std::to_string(qwl::MNFREQS) +

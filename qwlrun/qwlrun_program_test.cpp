@@ -192,6 +192,50 @@ TEST(QwlrunProgram, KappaOfModelAndSumCountTheFixedKappaOnce) {
   EXPECT_EQ(cell(lines[9], 4), "3.00000E-02");
 }
 
+// Oblique incidence, attenuation and a layer reaching into the half-space,
+// every cell worked out in closed form.  Model: 0 to 30 m of 300 m/s, density
+// 2, 1/Q 0.01 (kappa 30 x 0.01/300 = 0.001 s, tt 0.1 s, fmin4OrigModel 2.5 Hz)
+// over 600 m/s, 2.5; 30 degrees at the source (p = 0.5/600), fixed kappa 0.01 s.
+// Layer 1, 5 Hz: bottom at 0.05 s, 15 m; angle asin(300 p) = asin(0.25);
+//   amp = sqrt(2.5 cos30/cos(asin 0.25)) = 1.49535.
+// Layer 2, 1.25 Hz: bottom at 0.2 s, 30 m + 600 x 0.1 = 90 m, 75 m in 0.15 s;
+//   average density (30 x 2 + 60 x 2.5)/90, layer density (210 - 30)/75 = 2.4,
+//   1/Q 0.0005/0.15; angle asin(450 p) = asin(0.375);
+//   amp = sqrt(1500/(450 x 7/3) cos30/cos(asin 0.375)) = 1.15524.
+// Cell 18 and line 5: kappa to the deepest bottom 0.001, with the fixed 0.011;
+// cell 19 = amp x exp(-pi 0.011 f).  Eta by the formula at f/fbot 2 and 0.5,
+// by the built-in table between its points 381/382 and 174/175.
+TEST(QwlrunProgram, ObliqueIncidenceWithKappaWholeRows) {
+  TempDir dir;
+  dir.write("h.vel", "0 300 2.0 0.01\n30 300 2.0 0.01\n");
+  Ctl ctl;
+  ctl.akappa_fixed = "0.01";
+  ctl.aoi = "30.0";
+  ctl.freqs = "1.25 5.0 2";
+  ctl.list = {"h.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const auto lines = dir.lines("h.vel.qwl");
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[3], " source vel & dens =   6.000E+02  2.500E+00 angle-of-incidence at source level =  30.0");
+  EXPECT_EQ(lines[4],
+            " akappa_fixed =   1.000E-02 akappa_from_model_Q =   1.000E-03 sum_for_kappa_operator =   1.100E-02"
+            " akappa4amp =   1.100E-02");
+  EXPECT_EQ(lines[5], line6("   2", "   2", " 2.500E+00"));
+  EXPECT_EQ(lines[8], cells({"0.00000E+00", "3.00000E+02", "2.00000E+00", "1.00000E-02", "1.50000E+01",
+                             "5.00000E-02", "1.50000E+01", "3.00000E+02", "2.00000E+00", "1.00000E-02",
+                             "3.33333E+00", "5.00000E-02", "3.00000E+02", "2.00000E+00", "1.44775E+01",
+                             "5.00000E+00", "1.49535E+00", "1.10000E-02", "1.25806E+00", "2.50000E+00",
+                             "0.00000E+00", "3.00000E-01", "3.33333E+00", "6.89865E-01", "1.74220E+00",
+                             "6.87620E-01", "1.73905E+00", "2.00000E+00"}));
+  EXPECT_EQ(lines[9], cells({"3.00000E+01", "3.00000E+02", "2.00000E+00", "1.00000E-02", "9.00000E+01",
+                             "2.00000E-01", "7.50000E+01", "5.00000E+02", "2.40000E+00", "3.33333E-03",
+                             "2.00000E+00", "1.50000E-01", "4.50000E+02", "2.33333E+00", "2.20243E+01",
+                             "1.25000E+00", "1.15524E+00", "1.10000E-02", "1.10640E+00", "2.50000E+00",
+                             "3.00000E-02", "3.00000E-01", "3.33333E+00", "1.45282E-01", "1.04282E+00",
+                             "3.23739E-01", "1.09794E+00", "5.00000E-01"}));
+}
+
 TEST(QwlrunProgram, KilometreUnitsAndLayeredThicknesses) {
   TempDir dir;
   // Layers of 0.03 km at 0.25 km/s and 0.02 km at 0.5 km/s; densities computed.
@@ -292,40 +336,24 @@ TEST(QwlrunProgram, InvalidUnitsStopAfterTheSummaryHeader) {
 TEST(QwlrunProgram, RefusedControlFilesOpenNothing) {
   struct Case {
     const char* what;
-    Ctl ctl;
+    void (*change)(Ctl&);
     const char* message;
   };
-  std::vector<Case> cases;
-  {
-    Ctl c;
-    c.ext = "   ";
-    cases.push_back({"empty ext", c, "ERROR: ext is empty"});
-  }
-  {
-    Ctl c;
-    c.freqs = "1.0 10.0 4001";
-    cases.push_back({"4001 frequencies", c, "ERROR: nfreq_in = 4001; at most 4000"});
-  }
-  {
-    Ctl c;
-    c.freqs = "1.0 10.0 -4001";
-    cases.push_back({"-4001 frequencies", c, "ERROR: nfreq_in = -4001; at most 4000"});
-  }
-  {
-    Ctl c;
-    c.columns = "11 1 2 3 4";
-    cases.push_back({"11 columns", c, "ERROR: ncol = 11; a model row may hold 1 to 10 values"});
-  }
-  {
-    Ctl c;
-    c.columns = "3 1 2 3 4";
-    cases.push_back({"1/Q column beyond ncol", c, "ERROR: icol_q = 4 is not a column from 1 to ncol = 3"});
-  }
+  const Case cases[] = {
+      {"empty ext", [](Ctl& c) { c.ext = "   "; }, "ERROR: ext is empty"},
+      {"4001 frequencies", [](Ctl& c) { c.freqs = "1.0 10.0 4001"; }, "ERROR: nfreq_in = 4001; at most 4000"},
+      {"-4001 frequencies", [](Ctl& c) { c.freqs = "1.0 10.0 -4001"; }, "ERROR: nfreq_in = -4001; at most 4000"},
+      {"11 columns", [](Ctl& c) { c.columns = "11 1 2 3 4"; },
+       "ERROR: ncol = 11; a model row may hold 1 to 10 values"},
+      {"1/Q column beyond ncol", [](Ctl& c) { c.columns = "3 1 2 3 4"; },
+       "ERROR: icol_q = 4 is not a column from 1 to ncol = 3"},
+  };
   for (const Case& k : cases) {
     TempDir dir;
     const std::string model = "0 300 2.0 0\n30 300 2.0 0\n";
     dir.write("a.vel", model);
-    Ctl ctl = k.ctl;
+    Ctl ctl;
+    k.change(ctl);
     ctl.list = {"a.vel"};
     const RunResult r = run(dir, ctl);
     EXPECT_EQ(r.status, 1) << k.what;
