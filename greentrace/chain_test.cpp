@@ -45,6 +45,20 @@ std::vector<double> first_row(const TempDir& dir) {
   return {re, im, f};
 }
 
+// Vertical travel time through the layers of the fullres control file
+// (thickness over velocity, rows after the line "!For each layer...").
+double travel_time(const TempDir& dir) {
+  auto lines = dir.lines("fullres.ctl");
+  double tt = 0.0;
+  for (size_t i = 22; i < lines.size() && lines[i][0] != '!'; ++i) {
+    std::istringstream row(lines[i]);
+    double index, thick, vel;
+    row >> index >> thick >> vel;
+    tt += thick / vel;
+  }
+  return tt;
+}
+
 int peak_index(const Record& r) {
   int k_max = 1;
   for (int k = 2; k <= r.int_head[17]; ++k) {
@@ -95,6 +109,13 @@ TEST_F(Chain, ImpulseResponseOfTheExampleModel) {
   double sum = 0.0;
   for (int k = 1; k <= 2048; ++k) sum += r1.y[k];
   EXPECT_NEAR(sum / 100.0, h0[0], 1e-3 * std::fabs(h0[0]));
+
+  // The pulse arrives after the time shift plus the travel time up through the
+  // layers, with (almost) nothing before the time shift: the series runs
+  // forward in time.
+  const int k1 = peak_index(r1);
+  EXPECT_NEAR((k1 - 1) / 100.0, 1.0 + travel_time(dir), 0.03);
+  for (int k = 1; k <= 100; ++k) EXPECT_LT(std::fabs(r1.y[k]), 1e-4f * std::fabs(r1.y[k1])) << k;
 
   // A shift of 1 s moves the whole series, its peak included, by 100 samples.
   EXPECT_EQ(peak_index(r1), peak_index(r0) + 100);

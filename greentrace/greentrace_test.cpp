@@ -164,7 +164,9 @@ TEST(Greentrace, CountLineWithAndWithoutEquals) {
 }
 
 // A flat spectrum is an impulse at the time shift, of height sps; the
-// imaginary parts of the first and last rows do not matter.
+// imaginary parts of the first and last rows do not matter.  A spectrum that
+// is itself a delay, exp(-i 2 pi f delay), puts the impulse at the delay plus
+// the time shift: the series is not reversed in time.
 TEST(Greentrace, ImpulseMovesWithTheTimeShift) {
   const int nfreq = 33;  // N = 64
   const double fhigh = 8.0;  // sps = 16
@@ -172,12 +174,16 @@ TEST(Greentrace, ImpulseMovesWithTheTimeShift) {
     const char* tshift;
     int peak;
     bool odd_ends;
+    double delay;
   };
-  for (const Case& c : {Case{"0.0", 1, false}, Case{"0.25", 5, false}, Case{"1.9375", 32, true}}) {
-    SCOPED_TRACE(c.tshift);
+  for (const Case& c : {Case{"0.0", 1, false, 0.0}, Case{"0.25", 5, false, 0.0}, Case{"1.9375", 32, true, 0.0},
+                        Case{"0.0", 9, false, 0.5}, Case{"0.25", 13, false, 0.5}}) {
+    SCOPED_TRACE(std::string(c.tshift) + " " + std::to_string(c.delay));
     TempDir dir;
     const Row row = [&](int i) {
-      return std::complex<double>(1.0, c.odd_ends && (i == 1 || i == nfreq) ? 0.7 : 0.0);
+      const double f = (i - 1) * fhigh / (nfreq - 1);
+      return std::complex<double>(1.0, c.odd_ends && (i == 1 || i == nfreq) ? 0.7 : 0.0) *
+             std::exp(std::complex<double>(0.0, -2.0 * M_PI * f * c.delay));
     };
     dir.write("spectrum.out", spectrum(nfreq, fhigh, row));
     dir.write("greentrace.ctl", control(c.tshift));

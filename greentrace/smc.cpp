@@ -80,10 +80,11 @@ void SMCWrite(std::string& f_out, const std::string& precision, float* y, int mx
   for (int i = 1; i <= 48; ++i) items.emplace_back(int_head[i]);
   write_rec(nu_out, kInts, items);
 
-  const double dt = 1.0 / real_head[2];
-  real_head[29] = static_cast<float>((indx_max - 1) * dt);
+  // The sample interval is held as a 4-byte real, like every stored value.
+  const float dt = static_cast<float>(1.0 / real_head[2]);
+  real_head[29] = static_cast<float>((indx_max - 1) * static_cast<double>(dt));
   real_head[30] = ymax;
-  real_head[31] = static_cast<float>((indx_min - 1) * dt);
+  real_head[31] = static_cast<float>((indx_min - 1) * static_cast<double>(dt));
   real_head[32] = ymin;
   write_rec(nu_out, kReals1, {real_head[1], real_head[2], real_head[3], real_head[4], real_head[5]});
   items.clear();

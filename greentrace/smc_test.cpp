@@ -106,6 +106,18 @@ TEST(SmcWrite, PeakMotionAndTimesOfTheExtremes) {
   }
 }
 
+// The times of the extremes are sample counts times the sample interval held
+// as a 4-byte real: 1/100 is 0.0099999998, so 10 intervals are 9.999999E-02.
+TEST(SmcWrite, TimesOfTheExtremesUseTheStoredSampleInterval) {
+  TempDir dir;
+  InDir in(dir);
+  auto y = samples(120, [](int i) { return i == 11 ? 3.0f : (i == 100 ? -2.0f : 0.5f); });
+  Header h(120, 100.0f);
+  auto lines = write_file(dir, y, h);
+  EXPECT_EQ(lines[22], "   1.700000E+38   1.700000E+38   1.700000E+38   9.999999E-02   3.000000E+00");
+  EXPECT_EQ(lines[23], "   9.899999E-01  -2.000000E+00   1.700000E+38   1.700000E+38   1.700000E+38");
+}
+
 TEST(SmcWrite, TinySamplesBecomeZero) {
   TempDir dir;
   InDir in(dir);
