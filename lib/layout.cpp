@@ -204,7 +204,8 @@ void put_fixed(char* out, int w, int d, float v) {
     return;
   }
   int len = static_cast<int>(r.ptr - buf);
-  if (len > w) {
+  if (d == 0) buf[len++] = '.';  // the point is written even with no decimals (F5.0 of 2 gives "   2.")
+  if (len > w && d > 0) {
     // Without the 0 before the point a magnitude below 1 may still fit (.50).
     const int z = (buf[0] == '-') ? 1 : 0;
     if (buf[z] == '0' && len - 1 <= w && len > z + 1 && buf[z + 1] == '.') {
@@ -233,6 +234,7 @@ void put_exp(char* out, int w, int d, int e, float v, bool one_digit_before) {
   if (*m == '-') res[n++] = *m++;
   if (one_digit_before) {
     while (m < ep) res[n++] = *m++;
+    if (d == 0) res[n++] = '.';  // ES8.0 of 300 gives "  3.E+02"
   } else {
     if (v != 0.0f) ++expo;
     res[n++] = '0';

@@ -35,6 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"F3.2", 0.5f, ".50"}, FieldCase{"F5.1", -12.25f, "-12.2"}, FieldCase{"F7.5", 2.5f, "2.50000"},
         FieldCase{"F7.5", 10.0f, "*******"}, FieldCase{"F12.7", 0.0f, "   0.0000000"},
         FieldCase{"F8.3", -0.0f, "   0.000"},
+        // No decimals: the point is still written.
+        FieldCase{"F5.0", 2.0f, "   2."}, FieldCase{"F5.0", 0.4f, "   0."}, FieldCase{"F3.0", -12.0f, "***"},
+        FieldCase{"ES8.0", 300.0f, "  3.E+02"}, FieldCase{"1P, E9.0", -0.03f, "  -3.E-02"},
         // 1P makes E fields write like ES.
         FieldCase{"1P, E10.3", 0.25f, " 2.500E-01"}, FieldCase{"1PE10.3", 0.25f, " 2.500E-01"},
         FieldCase{"ES10.3", 0.25f, " 2.500E-01"}, FieldCase{"E10.3", 0.25f, " 0.250E+00"},
