@@ -581,11 +581,9 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
             assign_text(s, cols.substr(0, std::min(cols.size(), w)));
           } else {
             // w columns (blank beyond the line end); a shorter text takes the rightmost.
-            std::string tmp(w, ' ');
-            std::string_view got = cols.substr(0, std::min(cols.size(), w));
-            std::copy(got.begin(), got.end(), tmp.begin());
-            if (s.size() < w) assign_text(s, std::string_view(tmp).substr(w - s.size()));
-            else assign_text(s, tmp);
+            const std::string_view got = cols.substr(0, std::min(cols.size(), w));
+            const size_t from = s.size() < w ? w - s.size() : 0;
+            assign_text(s, from < got.size() ? got.substr(from) : std::string_view());
           }
           pos += w;
           break;

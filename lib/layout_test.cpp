@@ -178,6 +178,14 @@ TEST(ReadFixed, TextFields) {
   TextSource src2("abcdef", "t", 1);
   read_rec(src2, Layout("A5"), {&s3});
   EXPECT_EQ(s3, "cde");  // a text shorter than the field takes the rightmost characters
+  std::string s4(4, ' ');
+  TextSource src3("xabcde", "t", 1);
+  read_rec(src3, Layout("1X, A6"), {&s4});
+  EXPECT_EQ(s4, "cde ");  // the columns beyond the line end are blanks
+  std::string s10(10, ' ');
+  TextSource src4("abcdefgh", "t", 1);
+  read_rec(src4, Layout("A6"), {&s10});
+  EXPECT_EQ(s10, "abcdef    ");  // a longer text is padded
 }
 
 }  // namespace
