@@ -40,23 +40,9 @@ Layout::Layout(std::string_view nt) {
       continue;
     }
     if (c == '"' || c == '\'') {
-      const char q = c;
-      ++k;
       Code code{Op::Lit};
       code.lit = static_cast<std::uint32_t>(literals_.size());
-      for (;;) {
-        if (k >= nt.size()) bad_layout(nt, "unterminated literal");
-        if (nt[k] == q) {
-          if (k + 1 < nt.size() && nt[k + 1] == q) {  // doubled quote
-            literals_ += q;
-            k += 2;
-            continue;
-          }
-          ++k;
-          break;
-        }
-        literals_ += nt[k++];
-      }
+      if (!take_quoted(nt, k, literals_)) bad_layout(nt, "unterminated literal");
       code.lit_len = static_cast<std::uint32_t>(literals_.size() - code.lit);
       codes_.push_back(code);
       continue;
@@ -92,16 +78,9 @@ Layout::Layout(std::string_view nt) {
       continue;
     }
     const char u = upper(k);
-    if (u == 'X') {
-      Code code{Op::X};
-      code.n = has_rep ? rep : 1;
-      codes_.push_back(code);
-      ++k;
-      continue;
-    }
-    if (u == 'P') {
-      Code code{Op::Scale};
-      code.n = has_rep ? rep : 0;
+    if (u == 'X' || u == 'P') {  // nX (X alone: 1X); kP (P alone: 0P)
+      Code code{u == 'X' ? Op::X : Op::Scale};
+      code.n = has_rep ? rep : (u == 'X' ? 1 : 0);
       codes_.push_back(code);
       ++k;
       continue;
