@@ -81,6 +81,8 @@ TEST(Layout, CodesRunningOutRevertToLastGroup) {
   // Reversion to the last top-level group, not to the start of the layout.
   EXPECT_EQ(format_rec(Layout("\"h\", 2(1X, I1)"), {1, 2, 3, 4, 5}), "h 1 2\n 3 4\n 5");
   EXPECT_EQ(format_rec(Layout("\"h\", 1X, 2I2"), {1, 2, 3}), "h  1 2\nh  3");
+  // The scale stays in force on the lines written after reversion.
+  EXPECT_EQ(format_rec(Layout("1P, 2(1X, E10.3)"), {1.0f, 2.0f, -3.0f}), "  1.000E+00  2.000E+00\n -3.000E+00");
 }
 
 TEST(Layout, TabsAndSlash) {
