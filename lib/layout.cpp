@@ -282,16 +282,39 @@ void put_value(char* out, const Layout::Code& c, int w, const Item& it, int scal
   }
 }
 
-// The interpreter shared by writing: calls `emit(line, last)` for each line.
-template <class Emit>
-void run_write(const Layout& layout, std::span<const Item> items, std::string& line, Emit emit) {
-  const auto& codes = layout.codes();
+// The repeat counts of the groups open while a layout is run.
+class GroupStack {
+ public:
+  void clear() { depth_ = 0; }
+  // At a group's Open code `ip` with its repeat count.
+  void open(size_t ip, int count) {
+    if (depth_ == kMaxDepth) throw std::logic_error("layout groups nested too deeply");
+    frames_[depth_++] = {ip, count};
+  }
+  // At a group's Close code `ip`: the code to go on after, the group's Open
+  // while repeats are left, else the Close itself.
+  size_t close(size_t ip) {
+    if (depth_ == 0) return ip;
+    if (--frames_[depth_ - 1].left > 0) return frames_[depth_ - 1].open;
+    --depth_;
+    return ip;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 16;
   struct Frame {
     size_t open;
     int left;
   };
-  Frame stack[16];
-  int depth = 0;
+  Frame frames_[kMaxDepth];
+  int depth_ = 0;
+};
+
+// The interpreter shared by writing: calls `emit(line, last)` for each line.
+template <class Emit>
+void run_write(const Layout& layout, std::span<const Item> items, std::string& line, Emit emit) {
+  const auto& codes = layout.codes();
+  GroupStack groups;
   size_t next_item = 0;
   size_t pos = 0;  // 0-based column of the next field
   int scale = 0;
@@ -311,7 +334,7 @@ void run_write(const Layout& layout, std::span<const Item> items, std::string& l
         line.clear();
         pos = 0;
         ip = layout.reversion();
-        depth = 0;
+        groups.clear();
         consumed_this_pass = false;
         continue;
       }
@@ -340,15 +363,10 @@ void run_write(const Layout& layout, std::span<const Item> items, std::string& l
         scale = c.n;
         break;
       case Layout::Op::Open:
-        if (depth == 16) throw std::logic_error("layout groups nested too deeply");
-        stack[depth++] = {ip, c.n};
+        groups.open(ip, c.n);
         break;
       case Layout::Op::Close:
-        if (depth > 0 && --stack[depth - 1].left > 0) {
-          ip = stack[depth - 1].open;
-        } else if (depth > 0) {
-          --depth;
-        }
+        ip = groups.close(ip);
         break;
       case Layout::Op::Dollar:
         break;
@@ -511,12 +529,7 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
   };
   if (!next()) return false;
   const auto& codes = layout.codes();
-  struct Frame {
-    size_t open;
-    int left;
-  };
-  Frame stack[16];
-  int depth = 0;
+  GroupStack groups;
   size_t pos = 0;
   size_t ti = 0;
   const Target* tv = targets.begin();
@@ -528,7 +541,7 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
       if (!layout.has_value_codes()) break;
       if (!next()) return false;
       pos = 0;
-      depth = 0;
+      groups.clear();
       ip = layout.reversion();
       continue;
     }
@@ -540,11 +553,8 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
         if (!next()) return false;
         pos = 0;
         break;
-      case Layout::Op::Open: stack[depth++] = {ip, c.n}; break;
-      case Layout::Op::Close:
-        if (depth > 0 && --stack[depth - 1].left > 0) ip = stack[depth - 1].open;
-        else if (depth > 0) --depth;
-        break;
+      case Layout::Op::Open: groups.open(ip, c.n); break;
+      case Layout::Op::Close: ip = groups.close(ip); break;
       case Layout::Op::Lit:
       case Layout::Op::Dollar:
       case Layout::Op::Scale: break;

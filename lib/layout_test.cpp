@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "errors.h"
+#include "lib_test_support.h"
 #include "units.h"
 
 namespace qwl {
@@ -138,6 +140,8 @@ TEST(ParseNumbers, RealForms) {
   EXPECT_FALSE(parse_int("99999999999", i));
 }
 
+using ReadFixedFile = InFolder;
+
 TEST(ReadFixed, FieldsByColumn) {
   // Columns of a qwlcalc line 4: T23, E10.3, T34, E10.3, T81, F6.1
   std::string line = " source vel & dens =   6.000E+02  2.500E+00 angle-of-incidence at source level =   0.0";
@@ -155,6 +159,16 @@ TEST(ReadFixed, FieldsByColumn) {
   EXPECT_EQ(i, 12);
   EXPECT_EQ(f, 0.0f);
   EXPECT_EQ(g, 30.0f);
+}
+
+TEST_F(ReadFixedFile, GroupsRepeatAndRevertOnTheNextLine) {
+  // 2(I3) is repeated on the first line, then read again from the second.
+  write("g", " 1  2  3 99\n  4  5  6\n");
+  const int lun = open_in("g");
+  int a = 0, b = 0, c = 0, d = 0, e = 0;
+  read_rec(lun, Layout("I2, 2(I3)"), {&a, &b, &c, &d, &e});
+  EXPECT_EQ((std::vector<int>{a, b, c, d, e}), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_FALSE(read_rec(lun, Layout("I2"), {&a}, true));  // the rest of the second line is dropped
 }
 
 TEST(ReadFixed, NotANumberNamesFileLineAndColumns) {
