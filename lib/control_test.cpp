@@ -9,7 +9,15 @@
 namespace qwl {
 namespace {
 
-using Control = InFolder;
+class Control : public InFolder {
+ protected:
+  // Writes the control file c.ctl, names it at the prompt and opens it.
+  void open_ctl(ControlFile& ctl, const std::string& text) {
+    write("c.ctl", text);
+    console("c.ctl\n");
+    ctl.open();
+  }
+};
 
 struct PromptCase {
   Program program;
@@ -88,10 +96,8 @@ TEST_F(Control, VersionDate) {
       {Program::fullresprep, "x", false, " The control file has the wrong date; STOP!\n"},
   };
   for (const DateCase& c : cases) {
-    write("c.ctl", "! date\n" + c.date_line + "\n");
-    console("c.ctl\n");
     ControlFile ctl(c.program);
-    ctl.open();
+    open_ctl(ctl, "! date\n" + c.date_line + "\n");
     const size_t before = console_output().size();
     if (c.passes) {
       EXPECT_NO_THROW(ctl.check_date()) << c.date_line;
@@ -103,20 +109,16 @@ TEST_F(Control, VersionDate) {
 }
 
 TEST_F(Control, DateOnFirstLineIsSwallowedByTheCommentBlock) {
-  write("c.ctl", "07/09/18\n07/09/18\n");
-  console("c.ctl\n");
   ControlFile ctl(Program::qwlrun);
-  ctl.open();
+  open_ctl(ctl, "07/09/18\n07/09/18\n");
   EXPECT_NO_THROW(ctl.check_date());
 }
 
 TEST_F(Control, EntryKinds) {
-  write("c.ctl",
-        "! name\n  out.sum  \n! yes\n  yes\n! no\nno\n! empty\n\n! true\ntrue\n! Y\ny\n"
-        "! kw\n  mps\n! nums\n 3, 4.5 remark\n! more\n1\n2\n");
-  console("c.ctl\n");
   ControlFile ctl(Program::qwlrun);
-  ctl.open();
+  open_ctl(ctl,
+           "! name\n  out.sum  \n! yes\n  yes\n! no\nno\n! empty\n\n! true\ntrue\n! Y\ny\n"
+           "! kw\n  mps\n! nums\n 3, 4.5 remark\n! more\n1\n2\n");
   std::string f_sum(120, ' ');
   int nc = 0;
   ctl.text(f_sum, nc);
@@ -144,10 +146,8 @@ TEST_F(Control, EntryKinds) {
 TEST_F(Control, ListWithPassingOverAndStop) {
   write("model1.txt", "x\n");
   write("model2.txt", "x\n");
-  write("c.ctl", "! list\nmodel1.txt\n\n! note\n  \n| note\nstop\nmodel2.txt\n");
-  console("c.ctl\n");
   ControlFile ctl(Program::qwlrun);
-  ctl.open();
+  open_ctl(ctl, "! list\nmodel1.txt\n\n! note\n  \n| note\nstop\nmodel2.txt\n");
   ctl.comments();
   std::string name(120, ' ');
   int nc = 0;
@@ -160,11 +160,9 @@ TEST_F(Control, ListWithPassingOverAndStop) {
 
 TEST_F(Control, StopMatchingAndLineWidth) {
   for (const char* stop : {"STOP", "Stop.", "STOPPED", "stop1.txt"}) {
-    write("c.ctl", std::string("! list\n") + stop + "\nmodel.txt\n");
     write("model.txt", "x\n");
-    console("c.ctl\n");
     ControlFile ctl(Program::tzsumm);
-    ctl.open();
+    open_ctl(ctl, std::string("! list\n") + stop + "\nmodel.txt\n");
     ctl.comments();
     std::string name(100, ' ');
     int nc = 0;
@@ -173,10 +171,8 @@ TEST_F(Control, StopMatchingAndLineWidth) {
   // A list line longer than the width is cut before the name is taken.
   const std::string long_name(100, 'a');
   write(long_name, "x\n");
-  write("c.ctl", "! list\n" + long_name + "bbb\n");
-  console("c.ctl\n");
   ControlFile ctl(Program::tzsumm);
-  ctl.open();
+  open_ctl(ctl, "! list\n" + long_name + "bbb\n");
   ctl.comments();
   std::string name(300, ' ');
   int nc = 0;
@@ -186,10 +182,8 @@ TEST_F(Control, StopMatchingAndLineWidth) {
 }
 
 TEST_F(Control, StopOnlyListNeedsStop) {
-  write("c.ctl", "! list\nabsent\n! not passed over\n");
-  console("c.ctl\n");
   ControlFile ctl(Program::tzcols);
-  ctl.open();
+  open_ctl(ctl, "! list\nabsent\n! not passed over\n");
   ctl.comments();
   std::string name(100, ' ');
   int nc = 0;
@@ -200,10 +194,8 @@ TEST_F(Control, StopOnlyListNeedsStop) {
 }
 
 TEST_F(Control, StopOnlyListEndOfFileIsAnInputError) {
-  write("c.ctl", "! list\n");
-  console("c.ctl\n");
   ControlFile ctl(Program::tzcols);
-  ctl.open();
+  open_ctl(ctl, "! list\n");
   ctl.comments();
   std::string name(100, ' ');
   int nc = 0;
@@ -213,10 +205,8 @@ TEST_F(Control, StopOnlyListEndOfFileIsAnInputError) {
 TEST_F(Control, SlabfitPairs) {
   write("m1", "x\n");
   write("m3", "x\n");
-  write("c.ctl", "! list\nm1\nout1\n!skip\nswallowed\nmissing\nout2\nm3\nout3\nSTOP\nm1\nout4\n");
-  console("c.ctl\n");
   ControlFile ctl(Program::slabfit);
-  ctl.open();
+  open_ctl(ctl, "! list\nm1\nout1\n!skip\nswallowed\nmissing\nout2\nm3\nout3\nSTOP\nm1\nout4\n");
   ctl.comments();
   std::string in(200, ' '), out(200, ' ');
   int ni = 0, no = 0;
@@ -224,10 +214,8 @@ TEST_F(Control, SlabfitPairs) {
   while (ctl.next_pair(in, ni, out, no)) got.push_back(std::string(content(in, ni)) + ">" + std::string(content(out, no)));
   EXPECT_EQ(got, (std::vector<std::string>{"m1>out1", "m3>out3"}));
   // An odd line count: the last single line ends the list.
-  write("c.ctl", "! list\nm1\nout1\nm3\n");
-  console("c.ctl\n");
   ControlFile ctl2(Program::slabfit);
-  ctl2.open();
+  open_ctl(ctl2, "! list\nm1\nout1\nm3\n");
   ctl2.comments();
   got.clear();
   while (ctl2.next_pair(in, ni, out, no)) got.emplace_back(content(in, ni));
@@ -236,10 +224,8 @@ TEST_F(Control, SlabfitPairs) {
 
 TEST_F(Control, SlabfitPairLinesWithoutExistenceTest) {
   write("m1", "x\n");
-  write("c.ctl", "! list\nmissing\nout0\n  \nswallowed\nm1\n\nstop here\nnever\n");
-  console("c.ctl\n");
   ControlFile ctl(Program::slabfit);
-  ctl.open();
+  open_ctl(ctl, "! list\nmissing\nout0\n  \nswallowed\nm1\n\nstop here\nnever\n");
   ctl.comments();
   std::string in(200, ' '), out(200, ' ');
   int ni = 0, no = 0;

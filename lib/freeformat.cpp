@@ -71,19 +71,7 @@ ReadStatus read_free(LineSource& src, std::span<const Target> targets, Branch br
     bool is_quoted = false;
     if ((c == '\'' || c == '"') && tv[ti].kind == Target::Kind::Text) {
       quoted.clear();
-      ++pos;
-      while (pos < line.size()) {
-        if (line[pos] == c) {
-          if (pos + 1 < line.size() && line[pos + 1] == c) {
-            quoted += c;
-            pos += 2;
-            continue;
-          }
-          ++pos;
-          break;
-        }
-        quoted += line[pos++];
-      }
+      take_quoted(line, pos, quoted);  // an unclosed text runs to the line end
       tok = quoted;
       is_quoted = true;
     } else {

@@ -67,6 +67,10 @@ TEST_F(FreeFormat, TextsIntegersAndErrors) {
   read_free_text("'a b' 12", {&t, &n}, Branch::none, "t", 1);
   EXPECT_EQ(t, "a b   ");
   EXPECT_EQ(n, 12);
+  std::string u(6, ' ');
+  read_free_text("\"q, r\",'it''s'", {&t, &u}, Branch::none, "t", 1);
+  EXPECT_EQ(t, "q, r  ");
+  EXPECT_EQ(u, "it's  ");
   read_free_text("abc,3", {&t, &n}, Branch::none, "t", 1);
   EXPECT_EQ(t, "abc   ");
   EXPECT_EQ(n, 3);

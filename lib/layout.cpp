@@ -40,23 +40,9 @@ Layout::Layout(std::string_view nt) {
       continue;
     }
     if (c == '"' || c == '\'') {
-      const char q = c;
-      ++k;
       Code code{Op::Lit};
       code.lit = static_cast<std::uint32_t>(literals_.size());
-      for (;;) {
-        if (k >= nt.size()) bad_layout(nt, "unterminated literal");
-        if (nt[k] == q) {
-          if (k + 1 < nt.size() && nt[k + 1] == q) {  // doubled quote
-            literals_ += q;
-            k += 2;
-            continue;
-          }
-          ++k;
-          break;
-        }
-        literals_ += nt[k++];
-      }
+      if (!take_quoted(nt, k, literals_)) bad_layout(nt, "unterminated literal");
       code.lit_len = static_cast<std::uint32_t>(literals_.size() - code.lit);
       codes_.push_back(code);
       continue;
@@ -92,16 +78,9 @@ Layout::Layout(std::string_view nt) {
       continue;
     }
     const char u = upper(k);
-    if (u == 'X') {
-      Code code{Op::X};
-      code.n = has_rep ? rep : 1;
-      codes_.push_back(code);
-      ++k;
-      continue;
-    }
-    if (u == 'P') {
-      Code code{Op::Scale};
-      code.n = has_rep ? rep : 0;
+    if (u == 'X' || u == 'P') {  // nX (X alone: 1X); kP (P alone: 0P)
+      Code code{u == 'X' ? Op::X : Op::Scale};
+      code.n = has_rep ? rep : (u == 'X' ? 1 : 0);
       codes_.push_back(code);
       ++k;
       continue;
@@ -204,7 +183,8 @@ void put_fixed(char* out, int w, int d, float v) {
     return;
   }
   int len = static_cast<int>(r.ptr - buf);
-  if (len > w) {
+  if (d == 0) buf[len++] = '.';  // the point is written even with no decimals (F5.0 of 2 gives "   2.")
+  if (len > w && d > 0) {
     // Without the 0 before the point a magnitude below 1 may still fit (.50).
     const int z = (buf[0] == '-') ? 1 : 0;
     if (buf[z] == '0' && len - 1 <= w && len > z + 1 && buf[z + 1] == '.') {
@@ -233,6 +213,7 @@ void put_exp(char* out, int w, int d, int e, float v, bool one_digit_before) {
   if (*m == '-') res[n++] = *m++;
   if (one_digit_before) {
     while (m < ep) res[n++] = *m++;
+    if (d == 0) res[n++] = '.';  // ES8.0 of 300 gives "  3.E+02"
   } else {
     if (v != 0.0f) ++expo;
     res[n++] = '0';
@@ -301,16 +282,39 @@ void put_value(char* out, const Layout::Code& c, int w, const Item& it, int scal
   }
 }
 
-// The interpreter shared by writing: calls `emit(line, last)` for each line.
-template <class Emit>
-void run_write(const Layout& layout, std::span<const Item> items, std::string& line, Emit emit) {
-  const auto& codes = layout.codes();
+// The repeat counts of the groups open while a layout is run.
+class GroupStack {
+ public:
+  void clear() { depth_ = 0; }
+  // At a group's Open code `ip` with its repeat count.
+  void open(size_t ip, int count) {
+    if (depth_ == kMaxDepth) throw std::logic_error("layout groups nested too deeply");
+    frames_[depth_++] = {ip, count};
+  }
+  // At a group's Close code `ip`: the code to go on after, the group's Open
+  // while repeats are left, else the Close itself.
+  size_t close(size_t ip) {
+    if (depth_ == 0) return ip;
+    if (--frames_[depth_ - 1].left > 0) return frames_[depth_ - 1].open;
+    --depth_;
+    return ip;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 16;
   struct Frame {
     size_t open;
     int left;
   };
-  Frame stack[16];
-  int depth = 0;
+  Frame frames_[kMaxDepth];
+  int depth_ = 0;
+};
+
+// The interpreter shared by writing: calls `emit(line, last)` for each line.
+template <class Emit>
+void run_write(const Layout& layout, std::span<const Item> items, std::string& line, Emit emit) {
+  const auto& codes = layout.codes();
+  GroupStack groups;
   size_t next_item = 0;
   size_t pos = 0;  // 0-based column of the next field
   int scale = 0;
@@ -330,7 +334,7 @@ void run_write(const Layout& layout, std::span<const Item> items, std::string& l
         line.clear();
         pos = 0;
         ip = layout.reversion();
-        depth = 0;
+        groups.clear();
         consumed_this_pass = false;
         continue;
       }
@@ -359,15 +363,10 @@ void run_write(const Layout& layout, std::span<const Item> items, std::string& l
         scale = c.n;
         break;
       case Layout::Op::Open:
-        if (depth == 16) throw std::logic_error("layout groups nested too deeply");
-        stack[depth++] = {ip, c.n};
+        groups.open(ip, c.n);
         break;
       case Layout::Op::Close:
-        if (depth > 0 && --stack[depth - 1].left > 0) {
-          ip = stack[depth - 1].open;
-        } else if (depth > 0) {
-          --depth;
-        }
+        ip = groups.close(ip);
         break;
       case Layout::Op::Dollar:
         break;
@@ -530,12 +529,7 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
   };
   if (!next()) return false;
   const auto& codes = layout.codes();
-  struct Frame {
-    size_t open;
-    int left;
-  };
-  Frame stack[16];
-  int depth = 0;
+  GroupStack groups;
   size_t pos = 0;
   size_t ti = 0;
   const Target* tv = targets.begin();
@@ -547,7 +541,7 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
       if (!layout.has_value_codes()) break;
       if (!next()) return false;
       pos = 0;
-      depth = 0;
+      groups.clear();
       ip = layout.reversion();
       continue;
     }
@@ -559,11 +553,8 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
         if (!next()) return false;
         pos = 0;
         break;
-      case Layout::Op::Open: stack[depth++] = {ip, c.n}; break;
-      case Layout::Op::Close:
-        if (depth > 0 && --stack[depth - 1].left > 0) ip = stack[depth - 1].open;
-        else if (depth > 0) --depth;
-        break;
+      case Layout::Op::Open: groups.open(ip, c.n); break;
+      case Layout::Op::Close: ip = groups.close(ip); break;
       case Layout::Op::Lit:
       case Layout::Op::Dollar:
       case Layout::Op::Scale: break;
@@ -579,11 +570,9 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
             assign_text(s, cols.substr(0, std::min(cols.size(), w)));
           } else {
             // w columns (blank beyond the line end); a shorter text takes the rightmost.
-            std::string tmp(w, ' ');
-            std::string_view got = cols.substr(0, std::min(cols.size(), w));
-            std::copy(got.begin(), got.end(), tmp.begin());
-            if (s.size() < w) assign_text(s, std::string_view(tmp).substr(w - s.size()));
-            else assign_text(s, tmp);
+            const std::string_view got = cols.substr(0, std::min(cols.size(), w));
+            const size_t from = s.size() < w ? w - s.size() : 0;
+            assign_text(s, from < got.size() ? got.substr(from) : std::string_view());
           }
           pos += w;
           break;

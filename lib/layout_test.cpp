@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "errors.h"
+#include "lib_test_support.h"
 #include "units.h"
 
 namespace qwl {
@@ -35,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"F3.2", 0.5f, ".50"}, FieldCase{"F5.1", -12.25f, "-12.2"}, FieldCase{"F7.5", 2.5f, "2.50000"},
         FieldCase{"F7.5", 10.0f, "*******"}, FieldCase{"F12.7", 0.0f, "   0.0000000"},
         FieldCase{"F8.3", -0.0f, "   0.000"},
+        // No decimals: the point is still written.
+        FieldCase{"F5.0", 2.0f, "   2."}, FieldCase{"F5.0", 0.4f, "   0."}, FieldCase{"F3.0", -12.0f, "***"},
+        FieldCase{"ES8.0", 300.0f, "  3.E+02"}, FieldCase{"1P, E9.0", -0.03f, "  -3.E-02"},
         // 1P makes E fields write like ES.
         FieldCase{"1P, E10.3", 0.25f, " 2.500E-01"}, FieldCase{"1PE10.3", 0.25f, " 2.500E-01"},
         FieldCase{"ES10.3", 0.25f, " 2.500E-01"}, FieldCase{"E10.3", 0.25f, " 0.250E+00"},
@@ -78,6 +83,8 @@ TEST(Layout, CodesRunningOutRevertToLastGroup) {
   // Reversion to the last top-level group, not to the start of the layout.
   EXPECT_EQ(format_rec(Layout("\"h\", 2(1X, I1)"), {1, 2, 3, 4, 5}), "h 1 2\n 3 4\n 5");
   EXPECT_EQ(format_rec(Layout("\"h\", 1X, 2I2"), {1, 2, 3}), "h  1 2\nh  3");
+  // The scale stays in force on the lines written after reversion.
+  EXPECT_EQ(format_rec(Layout("1P, 2(1X, E10.3)"), {1.0f, 2.0f, -3.0f}), "  1.000E+00  2.000E+00\n -3.000E+00");
 }
 
 TEST(Layout, TabsAndSlash) {
@@ -133,6 +140,8 @@ TEST(ParseNumbers, RealForms) {
   EXPECT_FALSE(parse_int("99999999999", i));
 }
 
+using ReadFixedFile = InFolder;
+
 TEST(ReadFixed, FieldsByColumn) {
   // Columns of a qwlcalc line 4: T23, E10.3, T34, E10.3, T81, F6.1
   std::string line = " source vel & dens =   6.000E+02  2.500E+00 angle-of-incidence at source level =   0.0";
@@ -150,6 +159,16 @@ TEST(ReadFixed, FieldsByColumn) {
   EXPECT_EQ(i, 12);
   EXPECT_EQ(f, 0.0f);
   EXPECT_EQ(g, 30.0f);
+}
+
+TEST_F(ReadFixedFile, GroupsRepeatAndRevertOnTheNextLine) {
+  // 2(I3) is repeated on the first line, then read again from the second.
+  write("g", " 1  2  3 99\n  4  5  6\n");
+  const int lun = open_in("g");
+  int a = 0, b = 0, c = 0, d = 0, e = 0;
+  read_rec(lun, Layout("I2, 2(I3)"), {&a, &b, &c, &d, &e});
+  EXPECT_EQ((std::vector<int>{a, b, c, d, e}), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_FALSE(read_rec(lun, Layout("I2"), {&a}, true));  // the rest of the second line is dropped
 }
 
 TEST(ReadFixed, NotANumberNamesFileLineAndColumns) {
@@ -175,6 +194,14 @@ TEST(ReadFixed, TextFields) {
   TextSource src2("abcdef", "t", 1);
   read_rec(src2, Layout("A5"), {&s3});
   EXPECT_EQ(s3, "cde");  // a text shorter than the field takes the rightmost characters
+  std::string s4(4, ' ');
+  TextSource src3("xabcde", "t", 1);
+  read_rec(src3, Layout("1X, A6"), {&s4});
+  EXPECT_EQ(s4, "cde ");  // the columns beyond the line end are blanks
+  std::string s10(10, ' ');
+  TextSource src4("abcdefgh", "t", 1);
+  read_rec(src4, Layout("A6"), {&s10});
+  EXPECT_EQ(s10, "abcdef    ");  // a longer text is padded
 }
 
 }  // namespace

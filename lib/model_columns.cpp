@@ -1,7 +1,6 @@
 #include "model_columns.h"
 
-#include <array>
-#include <utility>
+#include <span>
 
 #include "errors.h"
 #include "freeformat.h"
@@ -12,25 +11,6 @@
 namespace qwl {
 
 namespace {
-
-// One free-format read of n reals into dum[1..n]; the end of the file and a
-// value that is not a number come back as a status.
-template <size_t... I>
-ReadStatus read_row(LineSource& src, float* dum, std::index_sequence<I...>) {
-  return read_free(src, {Target(&dum[I + 1])...}, Branch::on_status);
-}
-
-using RowReader = ReadStatus (*)(LineSource&, float*);
-
-template <size_t N>
-ReadStatus read_row_n(LineSource& src, float* dum) {
-  return read_row(src, dum, std::make_index_sequence<N>{});
-}
-
-constexpr std::array<RowReader, MCOLS + 1> kRowReaders = {
-    nullptr,         read_row_n<1>, read_row_n<2>, read_row_n<3>, read_row_n<4>, read_row_n<5>,
-    read_row_n<6>,   read_row_n<7>, read_row_n<8>, read_row_n<9>, read_row_n<10>,
-};
 
 // A density of exactly 0 gets the default, or the density routine's value.
 float fill_density(float dens_in, float vel, const ModelColumnSettings& s, std::string& units) {
@@ -88,11 +68,16 @@ void read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, Comme
     skip(nu_mdl, -s.nskip - 1);
   }
 
-  const RowReader read_one = kRowReaders[static_cast<size_t>(s.ncol)];
+  // One free-format read of ncol reals into dum[1..ncol] per row; the end of
+  // the file and a value that is not a number end the rows.
+  float* const d = rows.dum;
+  static_assert(MCOLS == 10);
+  const Target row[MCOLS] = {&d[1], &d[2], &d[3], &d[4], &d[5], &d[6], &d[7], &d[8], &d[9], &d[10]};
+  const std::span<const Target> row_targets(row, static_cast<size_t>(s.ncol));
   LineSource& src = source(nu_mdl);
   rows.nentries = 0;
   for (;;) {
-    if (read_one(src, rows.dum) != ReadStatus::ok) break;
+    if (read_free(src, row_targets, Branch::on_status) != ReadStatus::ok) break;
     const float depth_in = rows.dum[s.icol_dh];
     const float vel_in = rows.dum[s.icol_vel];
     if (vel_in == 0.0f) break;

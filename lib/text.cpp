@@ -31,6 +31,22 @@ int len_trim(std::string_view text) {
   return 0;
 }
 
+bool take_quoted(std::string_view text, size_t& pos, std::string& out) {
+  const char q = text[pos++];
+  while (pos < text.size()) {
+    const char c = text[pos++];
+    if (c != q) {
+      out += c;
+    } else if (pos < text.size() && text[pos] == q) {
+      out += q;
+      ++pos;
+    } else {
+      return true;
+    }
+  }
+  return false;
+}
+
 void trim_c(std::string& cstr, int& nchar) {
   // 1. Last non-blank, tabs counting as content.
   const int nend = len_trim(cstr);

@@ -37,4 +37,10 @@ void trim_c(std::string& cstr, int& nchar);
 // The position of the last character that is not a blank, 0 when there is none.
 int len_trim(std::string_view text);
 
+// A quoted text starting at text[pos] (its opening ' or "): appends the
+// characters up to the closing quote to `out`, a doubled quote standing for
+// one, and moves `pos` past it.  False when the text ends before the closing
+// quote (then `pos` is at the end).
+bool take_quoted(std::string_view text, size_t& pos, std::string& out);
+
 }  // namespace qwl
