@@ -24,13 +24,6 @@ std::string num(float v) {
 
 long current_line(const qwl::ControlFile& ctl) { return qwl::source(ctl.unit()).line_number(); }
 
-// The first three characters of units_c must be MPS or KPS.
-void check_units(const std::string& units_c) {
-  const std::string u3 = units_c.substr(0, 3);
-  if (u3 == "MPS" || u3 == "KPS") return;
-  qwl::write_free(qwl::CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", u3, " STOP!!!"});
-  qwl::stop_run();
-}
 
 // The response grid must be one that the grid routine can build within the
 // capacity; a count of 0 or less builds nothing.
@@ -73,7 +66,7 @@ void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& tabl
   if (!qwl::model_columns_ok(s)) qwl::stop_run();
   int nc_units = 0;
   ctl.keyword(s.units_c, nc_units);                       // 15
-  check_units(s.units_c);
+  if (!qwl::units_ok(s.units_c)) qwl::stop_run();
   ctl.numbers({&r.freqlow4model, &r.freqhigh4model, &r.nfreq4model});  // 16
   c.log_spaced_freqs4model = ctl.yes_no();                // 17
   ctl.numbers({&r.freqlow, &r.freqhigh, &r.nfreq_in});    // 18

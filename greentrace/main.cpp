@@ -31,19 +31,6 @@ constexpr int MXCOMMENTS = 500;
 float freq[MXARR + 1], areal_fullres[MXARR + 1], aimag_fullres[MXARR + 1], S[MXARR + 1];
 std::complex<float> FS[MXARR + 1];
 
-// One value from a count line: the text after the first "=" (the whole
-// content when there is none), read free-format.
-void read_count_line(int nu_fs, const std::string& f_fs, Target target) {
-  std::string buf = blank_text(500);
-  read_text_line(nu_fs, buf, false);
-  int nc = 0;
-  trim_c(buf, nc);
-  std::string_view text = content(buf, nc);
-  const size_t eq = text.find('=');
-  if (eq != std::string_view::npos) text = text.substr(eq + 1);
-  read_free_text(text, {target}, Branch::none, f_fs, source(nu_fs).line_number());
-}
-
 void quit_on_length(int npts, const char* why) {
   static const Layout kLengthLine("1X, A, 1X, I6, 1X, A");
   write_rec(CONSOLE, kLengthLine, {" npts = ", npts, why});
@@ -91,12 +78,12 @@ int body() {
   int nfreq = 0, nlayers = 0;
   float fhigh = 0.0f;
   skip(nu_fs, 5);
-  read_count_line(nu_fs, fs_name, &nfreq);
+  read_after_equals(nu_fs, 500, &nfreq, "the count nfreq");
   write_rec(nu_sum, kLogInt, {" nfreq = ", nfreq});
-  read_count_line(nu_fs, fs_name, &fhigh);
+  read_after_equals(nu_fs, 500, &fhigh, "the highest frequency fhigh");
   write_rec(nu_sum, kLogReal, {" fhigh = ", fhigh});
   skip(nu_fs, 4);
-  read_count_line(nu_fs, fs_name, &nlayers);
+  read_after_equals(nu_fs, 500, &nlayers, "the layer count nlayers");
   write_rec(nu_sum, kLogInt, {" nlayers = ", nlayers});
 
   // Transform length: 2 (nfreq - 1), which must be a power of 2.

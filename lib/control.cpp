@@ -229,6 +229,13 @@ void ControlFile::close() {
   nu_ctl_ = -1;
 }
 
+bool units_ok(const std::string& units_c) {
+  const std::string units3 = units_c.substr(0, 3);
+  if (units3 == "MPS" || units3 == "KPS") return true;
+  write_free(CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", units3, " STOP!!!"});
+  return false;
+}
+
 void report_missing_file(std::string_view name) {
   write_line(CONSOLE, " ******* FILE " + std::string(name) + " DOES NOT EXIST ******* ");
   write_line(CONSOLE, " Skipping to next file");

@@ -108,6 +108,12 @@ class ControlFile {
   bool list_ended_ = false;
 };
 
+// The units entry of the velocity-model programs: true when its first three
+// characters are "MPS" (metres, m/s) or "KPS" (kilometres, km/s); otherwise
+// the console line " ERROR: units_c(1:3) >= MPS or KPS; it equals XXX STOP!!!"
+// is written and the caller stops.
+bool units_ok(const std::string& units_c);
+
 // The two lines for a listed file that does not exist.
 void report_missing_file(std::string_view name);
 

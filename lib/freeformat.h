@@ -37,6 +37,12 @@ ReadStatus read_free(int lun, std::initializer_list<Target> targets, Branch bran
 ReadStatus read_free_text(std::string_view text, std::initializer_list<Target> targets, Branch branch,
                           const std::string& where, long line);
 
+// Reads the next line of the unit whole (`width` characters, trimmed) and one
+// free-format value from the text after its first "=" (the whole content when
+// the line holds no "=").  A line with nothing there is an input error naming
+// `what`.
+void read_after_equals(int lun, int width, Target target, const char* what);
+
 // One line: one blank, then the items: texts as they are, each number after a blank.
 void write_free(int lun, std::initializer_list<Item> items);
 

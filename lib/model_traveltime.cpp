@@ -66,12 +66,8 @@ bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c) {
   std::string units_c = blank_text(10);
   int nc_units_c = 0;
   ctl.keyword(units_c, nc_units_c);
-  const std::string units3 = units_c.substr(0, 3);
-  if (units3 != "MPS" && units3 != "KPS") {
-    write_free(CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", units3, " STOP!!!"});
-    stop_run();
-  }
-  return units3 == "MPS";
+  if (!units_ok(units_c)) stop_run();
+  return units_c.compare(0, 3, "MPS") == 0;
 }
 
 void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nlay_in, float vel1) {
@@ -178,17 +174,7 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
   if (c.vel_file_format == 1) {
     const bool tz = c.listing == LayerListing::tzprof;
     skip(nu_in, tz ? 6 : 5);
-    std::string buf = blank_text(200);
-    read_text_line(nu_in, buf, false);
-    int nc_buf = 0;
-    trim_c(buf, nc_buf);
-    std::string_view count = content(buf, nc_buf);
-    const size_t eq = count.find('=');
-    if (eq != std::string_view::npos) count = count.substr(eq + 1);
-    if (len_trim(count) == 0) {
-      input_error(std::string(f_in), src.line_number(), "the layer count nlay_in", "no number");
-    }
-    read_free_text(count, {&nlay_in}, Branch::none, std::string(f_in), src.line_number());
+    read_after_equals(nu_in, 200, &nlay_in, "the layer count nlay_in");
     static const Layout nlay_line("1X, A, 1X, I6");
     write_rec(nu_debug, nlay_line, {" nlay_in = ", nlay_in});
     if (nlay_in > MLAYR) {

@@ -58,17 +58,15 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
 
   int nc_units_c = 0;
   ctl.keyword(m.units_c, nc_units_c);
-  const std::string units3 = m.units_c.substr(0, 3);
-  if (units3 != "MPS" && units3 != "KPS") {
+  if (!qwl::units_ok(m.units_c)) {
     // The summary file is headed before this entry is read.
     int nu_sum = -1;
     open_summary(s, nu_sum);
     qwl::close_unit(nu_sum);
-    qwl::write_free(qwl::CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", units3, " STOP!!!"});
     ctl.close();
     qwl::stop_run();
   }
-  s.mps = units3 == "MPS";
+  s.mps = m.units_c.compare(0, 3, "MPS") == 0;
 
   ctl.numbers({&m.vel_ref, &m.dens_ref_in});
   ctl.numbers({&s.aoi_src});
