@@ -57,6 +57,18 @@ TEST_F(Units, GetLunHandsOutFromNinetyNineDown) {
   EXPECT_EQ(lun, -1);
 }
 
+TEST_F(Units, FolderIsNoInputFile) {
+  std::filesystem::create_directory("sub");
+  try {
+    open_read(50, "sub");
+    FAIL() << "no error";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.file(), "sub");
+    EXPECT_EQ(e.expected(), "a file to read");
+    EXPECT_EQ(e.found(), "a folder");
+  }
+}
+
 TEST_F(Units, MissingInputIsNotCreated) {
   EXPECT_THROW(open_read(50, "absent.txt"), InputError);
   EXPECT_FALSE(exists("absent.txt"));

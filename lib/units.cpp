@@ -143,6 +143,8 @@ bool file_exists(std::string_view name) {
 void open_read(int lun, std::string_view name) {
   check_new_unit(lun);
   const std::string n(name);
+  struct stat st;
+  if (::stat(n.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) input_error(n, 0, "a file to read", "a folder");
   std::ifstream f(n, std::ios::binary);
   if (!f) {
     input_error(n, 0, "an existing file to read", file_exists(n) ? "a file that cannot be read" : "no such file");
