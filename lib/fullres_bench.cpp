@@ -36,8 +36,9 @@ void BM_FullresAmpComputations(benchmark::State& state) {
     benchmark::DoNotOptimize(amp.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_step"] = benchmark::Counter(
-      static_cast<double>(nlay) * nfreq * 1e-9,
+  // Seconds per layer-frequency step, printed with its prefix (36ns).
+  state.counters["time_per_step"] = benchmark::Counter(
+      static_cast<double>(nlay) * nfreq,
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
