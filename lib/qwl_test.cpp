@@ -167,6 +167,45 @@ TEST(Construction, KappaOfLinearAttenuation) {
   }
 }
 
+// Two intervals: a velocity gradient (100 to 300 m/s, 1/Q proportional to
+// velocity) over a constant velocity of 300 m/s, with density and 1/Q
+// gradients that differ between the intervals.  A layer bottom inside the
+// second interval must take that interval's gradients, not the first one's.
+TEST(Construction, LayerBottomsTakeTheGradientsOfTheirOwnInterval) {
+  const std::initializer_list<Point> model = {
+      {0, 100, 1.8f, 0.01f}, {20, 300, 2.2f, 0.03f}, {40, 300, 3.0f, 0.05f}};
+  const double tt_20 = 0.1 * std::log(3.0);  // (20/200) ln 3
+  const double densint_20 = 1.8 * 20 + 0.5 * 0.02 * 20 * 20;
+  const double kappa_20 = 1e-4 * 20;  // 1/Q over v is 1e-4 s/m throughout the gradient
+
+  // 5 Hz (0.05 s) falls in the gradient, 1.6 Hz (0.15625 s) in the constant interval.
+  const Built grid = construct(model, 2, 1.6f, 5.0f);
+  const auto& g = *grid.out;
+  const double z1 = 10.0 * (std::exp(0.5) - 1.0);
+  const double dz2 = 300.0 * (0.15625 - tt_20);
+  const double densint1 = 1.8 * z1 + 0.5 * 0.02 * z1 * z1;
+  const double densint2 = densint_20 + 2.2 * dz2 + 0.5 * 0.04 * dz2 * dz2;
+  const double kappa2 = kappa_20 + 0.03 * dz2 / 300 + 0.5 * (0.001 / 300) * dz2 * dz2;
+  EXPECT_NEAR(g.d2lyrbot[1], z1, 2e-5);
+  EXPECT_NEAR(g.d2lyrbot[2], 20.0 + dz2, 4e-5);
+  EXPECT_NEAR(g.avgdens2lyrbot[1], densint1 / z1, 1e-6);
+  EXPECT_NEAR(g.avgdens2lyrbot[2], densint2 / (20.0 + dz2), 1e-6);
+  EXPECT_NEAR(g.dens_layer[2], (densint2 - densint1) / (20.0 + dz2 - z1), 1e-5);
+  EXPECT_NEAR(g.akappa2lyrbot[1], 1e-4 * z1, 1e-8);
+  EXPECT_NEAR(g.akappa2lyrbot[2], kappa2, 1e-8);
+  EXPECT_NEAR(g.vel_layer[2], (20.0 + dz2 - z1) / (0.15625 - 0.05), 2e-3);
+
+  // At the model's own points.
+  const Built own = construct(model, 0);
+  const auto& o = *own.out;
+  ASSERT_EQ(o.nout, 2);
+  EXPECT_NEAR(o.tt2lyrbot[2], tt_20 + 20.0 / 300, 1e-7);
+  EXPECT_NEAR(o.avgdens2lyrbot[2], (densint_20 + 2.2 * 20 + 0.5 * 0.04 * 400) / 40, 1e-6);
+  EXPECT_NEAR(o.dens_layer[2], 2.6, 1e-5);
+  EXPECT_NEAR(o.qi_layer[2], 0.04, 1e-6);  // the mean 1/Q of a constant-velocity interval
+  EXPECT_NEAR(o.akappa4amp, kappa_20 + 20 * 0.04 / 300, 1e-8);
+}
+
 TEST(Construction, ObliqueIncidenceAngles) {
   const Built r = construct(kHomogeneous, 0, 1.0f, 5.0f, 0.0f, 30.0f);
   const double aoi = std::asin(0.5 * 300.0 / 600.0) * 180.0 / M_PI;
