@@ -53,6 +53,14 @@ void need_room(std::initializer_list<const std::vector<float>*> arrays, int last
   }
 }
 
+// Every layer array of `out` has room for layers 1..nout.
+void need_layer_room(const constant_velocity_model& out, int nout) {
+  need_room({&out.d2lyrbot, &out.thick_layer, &out.vel_layer, &out.dens_layer, &out.qi_layer,
+             &out.tt2lyrbot, &out.avgvel2lyrbot, &out.avgdens2lyrbot, &out.avgaoi2lyrbot,
+             &out.akappa2lyrbot, &out.freq_out, &out.amp_out, &out.akappa_out, &out.ampxkappa_out},
+            nout, "a layer array");
+}
+
 }  // namespace
 
 void construct_constant_velocity_model(int ndepthsOriginalModel, piecewise_continuous_model& model,
@@ -175,11 +183,7 @@ void construct_constant_velocity_model(int ndepthsOriginalModel, piecewise_conti
   if (nfreq_in != 0) {
     // Layers with bottoms at the quarter-wavelength depths of the grid.
     const int nfreq = std::abs(nfreq_in);
-    need_room({&out.d2lyrbot, &out.thick_layer, &out.vel_layer, &out.dens_layer, &out.qi_layer,
-               &out.tt2lyrbot, &out.avgvel2lyrbot, &out.avgdens2lyrbot, &out.avgaoi2lyrbot,
-               &out.akappa2lyrbot, &out.freq_out, &out.amp_out, &out.akappa_out,
-               &out.ampxkappa_out},
-              nfreq, "a layer array");
+    need_layer_room(out, nfreq);
     if (nfreq_in < 0) freqlow = out.fmin4OrigModel;
     fill_freq_array(freq_out, nfreq, freqlow, freqhigh, log_spaced_freqs);
     out.nout = nfreq;
@@ -240,11 +244,7 @@ void construct_constant_velocity_model(int ndepthsOriginalModel, piecewise_conti
       }
       iout[++nout] = idepth;
     }
-    need_room({&out.d2lyrbot, &out.thick_layer, &out.vel_layer, &out.dens_layer, &out.qi_layer,
-               &out.tt2lyrbot, &out.avgvel2lyrbot, &out.avgdens2lyrbot, &out.avgaoi2lyrbot,
-               &out.akappa2lyrbot, &out.freq_out, &out.amp_out, &out.akappa_out,
-               &out.ampxkappa_out},
-              nout, "a layer array");
+    need_layer_room(out, nout);
     out.nout = nout;
     for (int i = 1; i <= nout; ++i) {
       const int k = iout[i];
