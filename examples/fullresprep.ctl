@@ -8,7 +8,7 @@ layered_d2b.vel.qwlcalc
 fullres.ctl
 !Stem of the names of the fullres outputs (the qwlcalc file name is appended after a "."):
 example
-!nfreq, fhigh (Hz); for an FFT of npts points: nfreq = npts/2 + 1, fhigh = the Nyquist frequency:
+!nfreq, fhigh (Hz); for an FFT of npts points (a power of 2): nfreq = npts/2 + 1, fhigh = Nyquist freq.:
 1025 50.0
 !Depth at which fullres computes the response (0.0 for the free surface):
 0.0

@@ -5,7 +5,7 @@ gainquot_examples.log
 gainquot_examples.out
 !Denominator (reference) qwlcalc file:
 pc_profile.vel.qwlcalc
-!Numerator qwlcalc files, one a line (no line is passed over); STOP ends the list:
+!Numerator qwlcalc files (at most 20), one a line (no line is passed over); STOP ends the list:
 layered_d2b.vel.qwlcalc
 pc_profile.vel.qwlcalc
 STOP

@@ -7,7 +7,7 @@ stepcols_examples.out
 3
 !ncols2read, ncol4D, ncol4Vs, ncol4S:
 3 1 2 3
-!Layer plot files, one a line (no line is passed over); STOP ends the list:
+!Layer plot files (at most 100, of at most 1000 rows each), one a line (no line is passed over); STOP ends the list:
 layered_d2b.vel.plt
 layered_thk_kps.vel.plt
 STOP

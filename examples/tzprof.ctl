@@ -17,7 +17,7 @@ D2B
 2 1 2
 ! units_c: MPS (m, m/s) or KPS (km, km/s)
 MPS
-! vref: velocity below the model bottom, numerator of the amplification
+! vref: velocity below the model bottom (and to 30 m for v30), amp numerator
 760.0
 ! extend_depth: may output depths reach below the model bottom?
 n

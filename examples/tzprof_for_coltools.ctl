@@ -17,7 +17,7 @@ D2B
 4 1 2
 !Units: MPS or KPS:
 MPS
-!vref (velocity below the model bottom):
+!vref (velocity below the model bottom, also down to 30 m for v30):
 760.0
 !extend_depth (Y/N):
 Y

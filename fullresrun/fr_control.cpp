@@ -39,6 +39,17 @@ void check_response_grid(const qwl::ControlFile& ctl, long line, const RunValues
   }
 }
 
+// The model grid likewise; a negative count puts the model's own bottom
+// frequency in place of freqlow4model, and a count of 0 uses no grid.
+void check_model_grid(const qwl::ControlFile& ctl, long line, const RunValues& r, bool log_spaced) {
+  const bool low_used = r.nfreq4model >= 2, high_used = low_used || r.nfreq4model <= -2;
+  if (log_spaced && ((low_used && !(r.freqlow4model > 0.0f)) || (high_used && !(r.freqhigh4model > 0.0f)))) {
+    qwl::input_error(std::string(qwl::content(ctl.name(), ctl.name_length())), line,
+                     "model frequency bounds above 0 for geometric spacing",
+                     "freqlow4model = " + num(r.freqlow4model) + ", freqhigh4model = " + num(r.freqhigh4model));
+  }
+}
+
 }  // namespace
 
 void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& table, std::vector<float>& freq) {
@@ -68,7 +79,9 @@ void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& tabl
   ctl.keyword(s.units_c, nc_units);                       // 15
   if (!qwl::units_ok(s.units_c)) qwl::stop_run();
   ctl.numbers({&r.freqlow4model, &r.freqhigh4model, &r.nfreq4model});  // 16
+  const long line16 = current_line(ctl);
   c.log_spaced_freqs4model = ctl.yes_no();                // 17
+  check_model_grid(ctl, line16, r, c.log_spaced_freqs4model);
   ctl.numbers({&r.freqlow, &r.freqhigh, &r.nfreq_in});    // 18
   const long line18 = current_line(ctl);
   c.log_spaced_freqs = ctl.yes_no();                      // 19

@@ -486,6 +486,11 @@ const Refusal REFUSALS[] = {
      "at most 4000 response frequencies"},
     {"geometric grid from 0", [](Ctl& c) { c.resp_freqs = "0 10 5"; c.resp_log = "y"; }, nullptr, 2,
      "bounds above 0"},
+    {"geometric model grid from 0", [](Ctl& c) { c.model_freqs = "0 20 5"; }, nullptr, 2,
+     "fr.ctl\", line 32: expected model frequency bounds above 0 for geometric spacing, "
+     "found freqlow4model = 0.0000E+00, freqhigh4model = 2.0000E+01"},
+    {"geometric model grid up to 0, bottom frequency lowest", [](Ctl& c) { c.model_freqs = "0.1 0 -5"; }, nullptr, 2,
+     "found freqlow4model = 1.0000E-01, freqhigh4model = 0.0000E+00"},
     {"wrong version date", [](Ctl& c) { c.date = "01/01/01"; }, nullptr, 1,
      " The control file has the wrong version date; STOP!\n The correct date is 02/06/24\n"},
     {"units M/S", [](Ctl& c) { c.units = "M/S"; }, nullptr, 1,
@@ -529,6 +534,18 @@ TEST(FullresrunRun, RefusedAtStartOrStopped) {
     }
     EXPECT_FALSE(t.eta == nullptr && dir.exists("eta.txt")) << t.what << ": created by opening it";
   }
+}
+
+// freqlow4model is not used when the model's bottom frequency takes its place.
+TEST(FullresrunRun, GeometricModelGridFromZeroWithTheBottomFrequencyRuns) {
+  TempDir dir;
+  dir.write("site1.vel", ONE_LAYER);
+  Ctl ctl;
+  ctl.model_freqs = "0 20 -3";
+  ctl.list = {"site1.vel"};
+  const RunResult r = run(dir, ctl);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(dir.read("site1.vel.FrAmps.out").find("NaN"), std::string::npos);
 }
 
 TEST(FullresrunRun, ModelWithoutRowsIsReportedAndSkipped) {

@@ -30,6 +30,22 @@ using qwl::Layout;
   qwl::stop_run();
 }
 
+std::string num(float v) {
+  static const Layout es("ES12.4");
+  std::string s;
+  qwl::format_rec(s, es, {v});
+  int nc = 0;
+  qwl::trim_c(s, nc);
+  return s.substr(0, static_cast<size_t>(nc));
+}
+
+// A value the construction cannot work with would fill every qwlcalc file with
+// NaN while the run ends as if all went well; such a control file is refused.
+[[noreturn]] void bad_entry(const qwl::ControlFile& ctl, long line, const std::string& expected,
+                            const std::string& found) {
+  qwl::input_error(std::string(qwl::content(ctl.name(), ctl.name_length())), line, expected, found);
+}
+
 }  // namespace
 
 void read_entries(qwl::ControlFile& ctl, Settings& s) {
@@ -69,6 +85,9 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   s.mps = m.units_c.compare(0, 3, "MPS") == 0;
 
   ctl.numbers({&m.vel_ref, &m.dens_ref_in});
+  if (!(m.vel_ref > 0.0f)) {
+    bad_entry(ctl, qwl::source(ctl.unit()).line_number(), "a velocity vel_ref above 0", num(m.vel_ref));
+  }
   ctl.numbers({&s.aoi_src});
   s.p = static_cast<float>(std::sin(static_cast<double>(s.d2r) * s.aoi_src) / m.vel_ref);
   ctl.numbers({&s.freqlow, &s.freqhigh, &s.nfreq_in});
@@ -76,7 +95,14 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
     refuse(ctl, " ERROR: nfreq_in = " + std::to_string(s.nfreq_in) + "; at most " + std::to_string(qwl::MNFREQS) +
                     " frequencies can be used; STOP!!!");
   }
+  const long freqs_line = qwl::source(ctl.unit()).line_number();
   s.log_spaced_freqs = ctl.yes_no();
+  // A negative count puts the model's own bottom frequency in place of freqlow.
+  const bool low_used = s.nfreq_in >= 2, high_used = s.nfreq_in >= 2 || s.nfreq_in <= -2;
+  if (s.log_spaced_freqs && ((low_used && !(s.freqlow > 0.0f)) || (high_used && !(s.freqhigh > 0.0f)))) {
+    bad_entry(ctl, freqs_line, "frequency bounds above 0 for logarithmic spacing",
+              "freqlow = " + num(s.freqlow) + ", freqhigh = " + num(s.freqhigh));
+  }
   ctl.text(s.ext, s.nc_ext);
   if (s.nc_ext == 0) {
     refuse(ctl, " ERROR: ext is empty, so every qwlcalc file would overwrite its own model file; STOP!!!");

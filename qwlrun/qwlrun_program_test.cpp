@@ -369,6 +369,49 @@ TEST(QwlrunProgram, RefusedControlFilesOpenNothing) {
   EXPECT_EQ(run(dir, ctl).status, 0);
 }
 
+// Values with which every cell would be NaN: an input error naming the control
+// file and the line of the entry; no output is written.
+TEST(QwlrunProgram, UnusableReferenceVelocityOrFrequencyBoundsAreInputErrors) {
+  struct Case {
+    const char* what;
+    void (*change)(Ctl&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"vel_ref 0", [](Ctl& c) { c.ref = "0.0 2.5"; },
+       " Input error in file \"qwlrun.ctl\", line 28: expected a velocity vel_ref above 0, found 0.0000E+00\n"},
+      {"log grid from 0", [](Ctl& c) { c.freqs = "0.0 5.0 10"; },
+       " Input error in file \"qwlrun.ctl\", line 32: expected frequency bounds above 0 for logarithmic spacing, "
+       "found freqlow = 0.0000E+00, freqhigh = 5.0000E+00\n"},
+      {"log grid up to 0 from the bottom frequency", [](Ctl& c) { c.freqs = "1.0 0.0 -10"; },
+       " Input error in file \"qwlrun.ctl\", line 32: expected frequency bounds above 0 for logarithmic spacing, "
+       "found freqlow = 1.0000E+00, freqhigh = 0.0000E+00\n"},
+  };
+  for (const Case& k : cases) {
+    TempDir dir;
+    dir.write("a.vel", kHomogeneous);
+    Ctl ctl;
+    k.change(ctl);
+    ctl.list = {"a.vel"};
+    const RunResult r = run(dir, ctl);
+    EXPECT_EQ(r.status, 2) << k.what;
+    EXPECT_NE(r.err.find(k.message), std::string::npos) << k.what << ": " << r.err;
+    EXPECT_FALSE(dir.exists("a.vel.qwl")) << k.what;
+  }
+  // A freqlow of 0 is not used with the model's own bottom frequency, nor with
+  // layers at the model's points.
+  for (const char* freqs : {"0.0 5.0 -10", "0.0 5.0 0"}) {
+    TempDir dir;
+    dir.write("a.vel", kHomogeneous);
+    Ctl ctl;
+    ctl.freqs = freqs;
+    ctl.list = {"a.vel"};
+    const RunResult r = run(dir, ctl);
+    EXPECT_EQ(r.status, 0) << freqs << r.err;
+    EXPECT_EQ(dir.read("a.vel.qwl").find("NaN"), std::string::npos) << freqs;
+  }
+}
+
 // Models that give fewer than 2 or more than 9999 depth points are reported
 // and skipped before their qwlcalc file is opened; the run goes on.
 TEST(QwlrunProgram, ModelsOutsideTheCapacityAreSkipped) {
