@@ -1,6 +1,7 @@
 #include "fr_control.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "capacities.h"
 #include "errors.h"
@@ -13,14 +14,6 @@ namespace fullresrun {
 
 namespace {
 
-std::string num(float v) {
-  static const qwl::Layout es("ES12.4");
-  std::string s;
-  qwl::format_rec(s, es, {v});
-  int nc = 0;
-  qwl::trim_c(s, nc);
-  return s.substr(0, static_cast<size_t>(nc));
-}
 
 long current_line(const qwl::ControlFile& ctl) { return qwl::source(ctl.unit()).line_number(); }
 
@@ -35,18 +28,23 @@ void check_response_grid(const qwl::ControlFile& ctl, long line, const RunValues
   }
   if (log_spaced && r.nfreq_in >= 2 && !(r.freqlow > 0.0f && r.freqhigh > 0.0f)) {
     qwl::input_error(where, line, "response frequency bounds above 0 for geometric spacing",
-                     "freqlow = " + num(r.freqlow) + ", freqhigh = " + num(r.freqhigh));
+                     "freqlow = " + qwl::value_text(r.freqlow) + ", freqhigh = " + qwl::value_text(r.freqhigh));
   }
 }
 
 // The model grid likewise; a negative count puts the model's own bottom
 // frequency in place of freqlow4model, and a count of 0 uses no grid.
 void check_model_grid(const qwl::ControlFile& ctl, long line, const RunValues& r, bool log_spaced) {
+  if (std::abs(static_cast<long>(r.nfreq4model)) > qwl::MNFREQS) {
+    qwl::input_error(std::string(qwl::content(ctl.name(), ctl.name_length())), line,
+                     "at most " + std::to_string(qwl::MNFREQS) + " model frequencies",
+                     std::to_string(r.nfreq4model));
+  }
   const bool low_used = r.nfreq4model >= 2, high_used = low_used || r.nfreq4model <= -2;
   if (log_spaced && ((low_used && !(r.freqlow4model > 0.0f)) || (high_used && !(r.freqhigh4model > 0.0f)))) {
     qwl::input_error(std::string(qwl::content(ctl.name(), ctl.name_length())), line,
                      "model frequency bounds above 0 for geometric spacing",
-                     "freqlow4model = " + num(r.freqlow4model) + ", freqhigh4model = " + num(r.freqhigh4model));
+                     "freqlow4model = " + qwl::value_text(r.freqlow4model) + ", freqhigh4model = " + qwl::value_text(r.freqhigh4model));
   }
 }
 
@@ -90,7 +88,7 @@ void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& tabl
   qwl::fill_freq_array(freq.data(), r.nfreq_in, r.freqlow, r.freqhigh, c.log_spaced_freqs);
   ctl.numbers({&c.vel_ref, &c.dens_ref_in});              // 20
   if (!(c.vel_ref > 0.0f)) {
-    qwl::input_error(where, current_line(ctl), "a half-space velocity vel_ref above 0", num(c.vel_ref));
+    qwl::input_error(where, current_line(ctl), "a half-space velocity vel_ref above 0", qwl::value_text(c.vel_ref));
   }
   ctl.numbers({&c.aoi_src});                              // 21
   const float pi = static_cast<float>(4.0 * std::atan(1.0));
@@ -99,7 +97,7 @@ void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& tabl
   ctl.numbers({&r.zdepth});                               // 22
   if (!(r.zdepth >= 0.0f)) {
     qwl::input_error(where, current_line(ctl), "a receiver depth zdepth of 0 or more (0 = free surface)",
-                     num(r.zdepth));
+                     qwl::value_text(r.zdepth));
   }
   ctl.numbers({&r.nlay_src});                             // 23
   if (r.nlay_src < 2) {

@@ -486,6 +486,8 @@ const Refusal REFUSALS[] = {
      "at most 4000 response frequencies"},
     {"geometric grid from 0", [](Ctl& c) { c.resp_freqs = "0 10 5"; c.resp_log = "y"; }, nullptr, 2,
      "bounds above 0"},
+    {"too many model frequencies", [](Ctl& c) { c.model_freqs = "0.5 20 -4001"; }, nullptr, 2,
+     "fr.ctl\", line 32: expected at most 4000 model frequencies, found -4001"},
     {"geometric model grid from 0", [](Ctl& c) { c.model_freqs = "0 20 5"; }, nullptr, 2,
      "fr.ctl\", line 32: expected model frequency bounds above 0 for geometric spacing, "
      "found freqlow4model = 0.0000E+00, freqhigh4model = 2.0000E+01"},

@@ -1,11 +1,11 @@
 #include "fullres.h"
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "errors.h"
+#include "layout.h"
 
 namespace qwl {
 
@@ -17,11 +17,6 @@ using cdouble = std::complex<double>;
 // Terms whose relative factor falls below e^-50 are dropped.
 constexpr float CUTOFF = -50.0f;
 
-std::string text_of(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
 
 // Principal square root; an argument whose imaginary part is zero (of either
 // sign) is taken on the upper side of the cut, so a negative real gives a
@@ -61,7 +56,7 @@ void FullresAmpComputations(const float* z, const float* h, const float* vs, con
                 std::to_string(nfreq) + " frequencies");
   }
   if (!(zdepth >= 0.0f)) {
-    input_error("", 0, "a receiver depth of 0 or more", "depth " + text_of(zdepth));
+    input_error("", 0, "a receiver depth of 0 or more", "depth " + value_text(zdepth));
   }
 
   // Half-space, moved up to layer nlay_src when that lies within the stack.

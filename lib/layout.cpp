@@ -423,6 +423,15 @@ void format_cell(std::string& cell, const Layout& layout, const Item& item) {
   throw std::logic_error("format_cell: layout without a field");
 }
 
+std::string value_text(float v) {
+  static const Layout es("ES12.4");
+  std::string s;
+  format_rec(s, es, {v});
+  int nc = 0;
+  trim_c(s, nc);
+  return s.substr(0, static_cast<size_t>(nc));
+}
+
 // ---------------------------------------------------------------- reading numbers
 
 bool parse_int(std::string_view t, int& value) {

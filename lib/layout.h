@@ -104,6 +104,9 @@ inline std::string format_rec(const Layout& layout, std::initializer_list<Item> 
 // (for example an ES11.5 cell into an 11-character text), no allocation.
 void format_cell(std::string& cell, const Layout& layout, const Item& item);
 
+// A real as messages show it: its ES12.4 text without the leading blanks.
+std::string value_text(float v);
+
 // Reads fixed fields with the layout from the unit's next line(s).  At the
 // end of the file: false when `eof_branch`, else an input error.  A field
 // that does not hold a number is an input error naming file and line.

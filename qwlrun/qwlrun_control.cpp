@@ -30,14 +30,6 @@ using qwl::Layout;
   qwl::stop_run();
 }
 
-std::string num(float v) {
-  static const Layout es("ES12.4");
-  std::string s;
-  qwl::format_rec(s, es, {v});
-  int nc = 0;
-  qwl::trim_c(s, nc);
-  return s.substr(0, static_cast<size_t>(nc));
-}
 
 // A value the construction cannot work with would fill every qwlcalc file with
 // NaN while the run ends as if all went well; such a control file is refused.
@@ -86,7 +78,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
 
   ctl.numbers({&m.vel_ref, &m.dens_ref_in});
   if (!(m.vel_ref > 0.0f)) {
-    bad_entry(ctl, qwl::source(ctl.unit()).line_number(), "a velocity vel_ref above 0", num(m.vel_ref));
+    bad_entry(ctl, qwl::source(ctl.unit()).line_number(), "a velocity vel_ref above 0", qwl::value_text(m.vel_ref));
   }
   ctl.numbers({&s.aoi_src});
   s.p = static_cast<float>(std::sin(static_cast<double>(s.d2r) * s.aoi_src) / m.vel_ref);
@@ -101,7 +93,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   const bool low_used = s.nfreq_in >= 2, high_used = s.nfreq_in >= 2 || s.nfreq_in <= -2;
   if (s.log_spaced_freqs && ((low_used && !(s.freqlow > 0.0f)) || (high_used && !(s.freqhigh > 0.0f)))) {
     bad_entry(ctl, freqs_line, "frequency bounds above 0 for logarithmic spacing",
-              "freqlow = " + num(s.freqlow) + ", freqhigh = " + num(s.freqhigh));
+              "freqlow = " + qwl::value_text(s.freqlow) + ", freqhigh = " + qwl::value_text(s.freqhigh));
   }
   ctl.text(s.ext, s.nc_ext);
   if (s.nc_ext == 0) {
