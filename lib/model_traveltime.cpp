@@ -243,6 +243,11 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
                         nu_sum, m);
 }
 
+void write_model_summary_header(int nu_sum) {
+  static const Layout header("9X, A, 8X, A, 6X, A, 6X, A, 10X, A, 1X, A");
+  write_rec(nu_sum, header, {"file", "d2b", "thk_max", "d_xtrap_to_30m", "v30", "class"});
+}
+
 bool same_file(std::string_view out, std::string_view name) {
   if (out == name) return true;
   std::error_code ec;

@@ -96,6 +96,10 @@ void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nl
 // 0) and " Skipping to next file".  Returns false.
 bool reject_model(std::string_view f_in, long line, const std::string& expected, const std::string& found);
 
+// The header line of the model summary file that tzprof fills and slabfit
+// also starts.
+void write_model_summary_header(int nu_sum);
+
 // Whether `out` names the same file as `name`: the same text, or two paths
 // to one existing file.  An output file opened under such a name would
 // destroy a file the run is still reading or writing.

@@ -65,9 +65,7 @@ int body() {
   int nu_sum = 0;
   get_lun(nu_sum);
   open_write(nu_sum, content(f_sum, nc_f_sum));
-  static const Layout sum_header(
-      "9X, \"file\", 8X, \"d2b\", 6X, \"thk_max\", 6X, \"d_xtrap_to_30m\", 10X, \"v30\", 1X, \"class\"");
-  write_rec(nu_sum, sum_header, {});
+  write_model_summary_header(nu_sum);
   int nu_debug = 0;
   get_lun(nu_debug);
   open_write(nu_debug, "debug.out");

@@ -28,7 +28,7 @@ int body() {
   int nu_sum = 0;
   get_lun(nu_sum);
   open_write(nu_sum, content(f_sum, nc_f_sum));
-  tzprof::write_summary_header(nu_sum);
+  write_model_summary_header(nu_sum);
   int nu_debug = 0;
   get_lun(nu_debug);
   open_write(nu_debug, "debug.out");

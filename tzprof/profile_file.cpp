@@ -95,11 +95,6 @@ ProfileSummary write_profile(int nu_tt, std::string_view f_ctl, std::string_view
   return s;
 }
 
-void write_summary_header(int nu_sum) {
-  static const Layout header("9X, A, 8X, A, 6X, A, 6X, A, 10X, A, 1X, A");
-  write_rec(nu_sum, header, {"file", "d2b", "thk_max", "d_xtrap_to_30m", "v30", "class"});
-}
-
 void write_summary_row(int nu_sum, std::string_view f_in, const qwl::TTModel& m, const ProfileSummary& s) {
   static const Layout row("1X, A12, 1X, ES12.5, 1X, ES12.5, 1X, ES12.5, 1X, ES12.5, 5X, A1");
   const char type[2] = {s.type, '\0'};

@@ -40,7 +40,6 @@ struct ProfileSummary {
 ProfileSummary write_profile(int nu_tt, std::string_view f_ctl, std::string_view f_in, const ProfileControls& p,
                              const qwl::TTModel& m, const float* d4tt, int nd4tt);
 
-void write_summary_header(int nu_sum);
 void write_summary_row(int nu_sum, std::string_view f_in, const qwl::TTModel& m, const ProfileSummary& s);
 
 }  // namespace tzprof
