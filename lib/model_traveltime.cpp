@@ -248,6 +248,15 @@ void write_model_summary_header(int nu_sum) {
   write_rec(nu_sum, header, {"file", "d2b", "thk_max", "d_xtrap_to_30m", "v30", "class"});
 }
 
+void open_run_files(ControlFile& ctl, std::string& f_sum, int& nc_f_sum, int& nu_sum, int& nu_debug) {
+  ctl.text(f_sum, nc_f_sum);
+  get_lun(nu_sum);
+  open_write(nu_sum, content(f_sum, nc_f_sum));
+  write_model_summary_header(nu_sum);
+  get_lun(nu_debug);
+  open_write(nu_debug, "debug.out");
+}
+
 bool same_file(std::string_view out, std::string_view name) {
   if (out == name) return true;
   std::error_code ec;

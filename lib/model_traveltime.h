@@ -100,6 +100,11 @@ bool reject_model(std::string_view f_in, long line, const std::string& expected,
 // also starts.
 void write_model_summary_header(int nu_sum);
 
+// Entry 2 of tzprof and slabfit and the files of the whole run: the summary
+// file named by the entry (`f_sum`, its declared length 100), opened and
+// headed at once, and "debug.out" in the working directory.
+void open_run_files(ControlFile& ctl, std::string& f_sum, int& nc_f_sum, int& nu_sum, int& nu_debug);
+
 // Whether `out` names the same file as `name`: the same text, or two paths
 // to one existing file.  An output file opened under such a name would
 // destroy a file the run is still reading or writing.

@@ -60,15 +60,8 @@ int body() {
   ctl.open();
   ctl.check_date();
   std::string f_sum = blank_text(100);
-  int nc_f_sum = 0;
-  ctl.text(f_sum, nc_f_sum);
-  int nu_sum = 0;
-  get_lun(nu_sum);
-  open_write(nu_sum, content(f_sum, nc_f_sum));
-  write_model_summary_header(nu_sum);
-  int nu_debug = 0;
-  get_lun(nu_debug);
-  open_write(nu_debug, "debug.out");
+  int nc_f_sum = 0, nu_sum = 0, nu_debug = 0;
+  open_run_files(ctl, f_sum, nc_f_sum, nu_sum, nu_debug);
 
   TTModelControls mc;
   mc.listing = LayerListing::slabfit;
