@@ -23,7 +23,8 @@ doc="$prefix/share/doc/qwlsuite"
 for page in "$here"/*.md "$here"/*.png; do
   cmp -s "$page" "$doc/${page##*/}" || { echo "FAILED: ${page##*/} is not installed in $doc"; exit 1; }
 done
-for f in "$here"/../examples/*; do
-  cmp -s "$f" "$doc/examples/${f##*/}" || { echo "FAILED: examples/${f##*/} is not installed"; exit 1; }
+for f in $(cd "$here/.." && git ls-files examples 2>/dev/null || ls examples/*.ctl examples/*.vel examples/*.txt examples/*.sh); do
+  cmp -s "$here/../$f" "$doc/$f" || { echo "FAILED: $f is not installed"; exit 1; }
 done
+[ ! -e "$doc/examples/fullres.ctl" ] || { echo "FAILED: fullres.ctl, an output of fullresprep, is installed"; exit 1; }
 [ -x "$doc/examples/run_all.sh" ] || { echo "FAILED: examples/run_all.sh is not executable"; exit 1; }
