@@ -2,7 +2,7 @@
 # Runs every program of the suite on the bundled examples, in the order in
 # which they feed one another, in a fresh copy of this folder (default
 # build/examples-run).  Each program's prompt is answered with the name of its
-# control file.
+# control file.  BIN names the folder of the programs (default build/bin).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="${BIN:-$here/../build/bin}"
@@ -14,9 +14,13 @@ cp "$here"/*.ctl "$here"/*.vel "$here"/*.txt "$run"/
 run="$(cd "$run" && pwd)"
 cd "$run"
 
+# A program is taken from $bin; one that is not there (the outside programs
+# fullres and stepplot, whose stand-ins are built but not installed) from PATH.
 step() {  # step <program> <control file>
   echo "== $1 $2"
-  echo "$2" | "$bin/$1" > "$1.$2.console"
+  local exe="$bin/$1"
+  [ -x "$exe" ] || exe="$(command -v "$1")" || { echo "$1 is neither in $bin nor in PATH" >&2; exit 1; }
+  echo "$2" | "$exe" > "$1.$2.console"
 }
 
 step qwlrun qwlrun.ctl            # pc_profile.vel.qwlcalc, layered_d2b.vel.qwlcalc
