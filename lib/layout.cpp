@@ -21,17 +21,33 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// What the writer holds: field widths and decimal counts up to kMaxWidth,
+// exponents of 1 to kMaxExponent digits, repeat counts up to kMaxRepeat,
+// positions (nX, Tn) up to kMaxColumn, groups nested up to kMaxDepth.
+constexpr int kMaxWidth = 1000;
+constexpr int kMaxExponent = 9;
+constexpr int kMaxRepeat = 10000;
+constexpr int kMaxColumn = 10000;
+constexpr int kMaxDepth = 16;
+
 }  // namespace
 
 Layout::Layout(std::string_view nt) {
   size_t k = 0;
   std::vector<size_t> open;  // indices of unmatched Open codes
-  auto number = [&](int& v) {
+  // A number of the notation; one beyond `max` is refused before it could overflow.
+  auto number = [&](int& v, int max, const char* what) {
     if (k >= nt.size() || !is_digit(nt[k])) return false;
     v = 0;
-    while (k < nt.size() && is_digit(nt[k])) v = v * 10 + (nt[k++] - '0');
+    while (k < nt.size() && is_digit(nt[k])) {
+      v = v * 10 + (nt[k++] - '0');
+      if (v > max) bad_layout(nt, what);
+    }
     return true;
   };
+  int scale = 0;                 // the scale in force where a code stands
+  bool nonpositive_scale = false;  // a 0P anywhere: E fields after it may run without 1P
+  std::vector<size_t> e0;          // Ew.0 codes, each needing a positive scale
   auto upper = [&](size_t i) { return i < nt.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(nt[i]))) : '\0'; };
   while (k < nt.size()) {
     char c = nt[k];
@@ -68,8 +84,10 @@ Layout::Layout(std::string_view nt) {
       continue;
     }
     int rep = 1;
-    const bool has_rep = number(rep);
+    const bool has_rep = number(rep, kMaxColumn, "repeat count or position too large");
     if (k < nt.size() && nt[k] == '(') {
+      if (rep < 1 || rep > kMaxRepeat) bad_layout(nt, "repeat count out of range");
+      if (open.size() == kMaxDepth) bad_layout(nt, "groups nested too deeply");
       Code code{Op::Open};
       code.n = rep;
       open.push_back(codes_.size());
@@ -81,6 +99,11 @@ Layout::Layout(std::string_view nt) {
     if (u == 'X' || u == 'P') {  // nX (X alone: 1X); kP (P alone: 0P)
       Code code{u == 'X' ? Op::X : Op::Scale};
       code.n = has_rep ? rep : (u == 'X' ? 1 : 0);
+      if (u == 'P') {
+        if (code.n > 1) bad_layout(nt, "only 0P and 1P are supported");
+        scale = code.n;
+        nonpositive_scale = nonpositive_scale || scale == 0;
+      }
       codes_.push_back(code);
       ++k;
       continue;
@@ -88,7 +111,7 @@ Layout::Layout(std::string_view nt) {
     if (u == 'T') {
       ++k;
       Code code{Op::T};
-      if (!number(code.n) || code.n < 1) bad_layout(nt, "T needs a column");
+      if (!number(code.n, kMaxColumn, "T column too large") || code.n < 1) bad_layout(nt, "T needs a column");
       if (has_rep) bad_layout(nt, "repeat count before T");
       codes_.push_back(code);
       continue;
@@ -97,11 +120,11 @@ Layout::Layout(std::string_view nt) {
     if (u == 'A') {
       code.op = Op::A;
       ++k;
-      number(code.w);
+      number(code.w, kMaxWidth, "field too wide");
     } else if (u == 'I') {
       code.op = Op::I;
       ++k;
-      if (!number(code.w)) bad_layout(nt, "I needs a width");
+      if (!number(code.w, kMaxWidth, "field too wide") || code.w < 1) bad_layout(nt, "I needs a width");
     } else if (u == 'F' || u == 'E') {
       ++k;
       if (u == 'E' && upper(k) == 'S') {
@@ -110,18 +133,24 @@ Layout::Layout(std::string_view nt) {
       } else {
         code.op = (u == 'F') ? Op::F : Op::E;
       }
-      if (!number(code.w)) bad_layout(nt, "real field needs a width");
+      if (!number(code.w, kMaxWidth, "field too wide") || code.w < 1) bad_layout(nt, "real field needs a width");
       if (k >= nt.size() || nt[k] != '.') bad_layout(nt, "real field needs .d");
       ++k;
-      if (!number(code.d)) bad_layout(nt, "real field needs decimals");
+      if (!number(code.d, kMaxWidth, "too many decimals")) bad_layout(nt, "real field needs decimals");
       if (code.op != Op::F && upper(k) == 'E') {
         ++k;
-        if (!number(code.e) || code.e < 1) bad_layout(nt, "exponent width");
+        if (!number(code.e, kMaxExponent, "exponent width out of range") || code.e < 1) {
+          bad_layout(nt, "exponent width out of range");
+        }
       }
+      // Ew.0 shows a digit only as 1P writes it: D.E+XX.
+      if (code.op == Op::E && code.d == 0 && scale < 1) bad_layout(nt, "Ew.0 needs 1P before it");
+      if (code.op == Op::E && code.d == 0) e0.push_back(codes_.size());
     } else {
       bad_layout(nt, "unknown code");
     }
     has_values_ = true;
+    if (has_rep && (rep < 1 || rep > kMaxRepeat)) bad_layout(nt, "repeat count out of range");
     if (has_rep && rep != 1) {
       Code g{Op::Open};
       g.n = rep;
@@ -136,6 +165,8 @@ Layout::Layout(std::string_view nt) {
     }
   }
   if (!open.empty()) bad_layout(nt, "unbalanced '('");
+  // A 0P anywhere may be in force at an Ew.0 on a repeat or a reverted line.
+  if (!e0.empty() && nonpositive_scale) bad_layout(nt, "Ew.0 needs 1P in force throughout");
 }
 
 // ---------------------------------------------------------------- number forms
@@ -176,7 +207,7 @@ void put_int(char* out, int w, int v) {
 void put_fixed(char* out, int w, int d, float v) {
   if (put_special(out, w, v)) return;
   if (v == 0.0f) v = 0.0f;  // no sign for a negative zero
-  char buf[64];
+  char buf[kMaxWidth + 64];  // every digit of the widest field
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
   if (r.ec != std::errc()) {
     put_right(out, w, "", w + 1);
@@ -200,14 +231,14 @@ void put_fixed(char* out, int w, int d, float v) {
 void put_exp(char* out, int w, int d, int e, float v, bool one_digit_before) {
   if (put_special(out, w, v)) return;
   if (v == 0.0f) v = 0.0f;
-  char buf[64];
+  char buf[kMaxWidth + 64];  // every digit of the widest field
   const int prec = one_digit_before ? d : (d > 0 ? d - 1 : 0);
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, prec);
   // buf: [-]D[.DDD]e(+|-)XX
   char* ep = static_cast<char*>(std::memchr(buf, 'e', static_cast<size_t>(r.ptr - buf)));
   int expo = 0;
   std::from_chars(ep + (ep[1] == '+' ? 2 : 1), r.ptr, expo);
-  char res[64];
+  char res[kMaxWidth + 64];
   int n = 0;
   const char* m = buf;
   if (*m == '-') res[n++] = *m++;
@@ -301,7 +332,6 @@ class GroupStack {
   }
 
  private:
-  static constexpr int kMaxDepth = 16;
   struct Frame {
     size_t open;
     int left;
@@ -455,60 +485,83 @@ bool parse_int(std::string_view t, int& value) {
   return true;
 }
 
-bool parse_real(std::string_view t, int implied, float& value) {
-  // Canonical form for from_chars: [-]digits[.digits]e<exp>.
-  char buf[96];
-  size_t n = 0;
+NumberForm parse_real(std::string_view t, int implied, float& value) {
+  // [sign] digits [. digits] [exponent], taken as the integer of its
+  // significant digits times a power of ten.  Past kMaxSig digits one sticky
+  // digit stands for the rest: no float lies between the rounding points
+  // that this could cross, so the nearest float stays the same.
+  constexpr int kMaxSig = 120;
+  char buf[kMaxSig + 32];
+  int n = 0;            // significant digits kept in buf
+  bool sticky = false;  // a non-zero digit dropped after them
+  long long dexp = 0;   // power of ten of the last kept digit
   size_t k = 0;
-  if (t.empty()) return false;
-  if (t[0] == '+' || t[0] == '-') {
-    if (t[0] == '-') buf[n++] = '-';
-    k = 1;
-  }
+  const bool neg = !t.empty() && t[0] == '-';
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) k = 1;
   int ndig = 0;
   bool point = false;
   for (; k < t.size(); ++k) {
     const char c = t[k];
     if (is_digit(c)) {
-      if (n >= sizeof buf - 16) return false;
-      buf[n++] = c;
       ++ndig;
+      if (n == 0 && c == '0') {
+        if (point) --dexp;  // a leading zero
+      } else if (n < kMaxSig) {
+        buf[n++] = c;
+        if (point) --dexp;
+      } else {
+        sticky = sticky || c != '0';
+        if (!point) ++dexp;
+      }
     } else if (c == '.' && !point) {
       point = true;
-      buf[n++] = '.';
     } else {
       break;
     }
   }
-  if (ndig == 0) return false;
-  int expo = 0;
+  if (ndig == 0) return NumberForm::not_a_number;
+  long long expo = 0;
   if (k < t.size()) {
     char c = t[k];
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
-      ++k;
-      if (k >= t.size()) return false;  // "1.0E" is not a number
+      if (++k >= t.size()) return NumberForm::not_a_number;  // "1.0E" is not a number
       c = t[k];
     }
-    if (c != '+' && c != '-' && !is_digit(c)) return false;
-    if (!parse_int(t.substr(k), expo)) return false;
-    if (expo > 100000 || expo < -100000) return false;
+    const bool eneg = c == '-';
+    if (c == '+' || c == '-') ++k;
+    if (k >= t.size()) return NumberForm::not_a_number;
+    for (; k < t.size(); ++k) {
+      if (!is_digit(t[k])) return NumberForm::not_a_number;
+      if (expo < 1000000000LL) expo = expo * 10 + (t[k] - '0');  // saturates far beyond any float
+    }
+    if (eneg) expo = -expo;
   }
   if (!point) expo -= implied;
-  buf[n++] = 'e';
-  auto er = std::to_chars(buf + n, buf + sizeof buf, expo);
-  n = static_cast<size_t>(er.ptr - buf);
-  float v = 0.0f;
-  auto r = std::from_chars(buf, buf + n, v);
-  if (r.ec == std::errc::result_out_of_range) {
-    double dv = 0.0;
-    std::from_chars(buf, buf + n, dv);
-    if (std::fabs(dv) >= 1.0 || std::isinf(dv)) return false;  // beyond a 4-byte real
-    v = static_cast<float>(dv);                                  // underflow: 0 or subnormal
-  } else if (r.ec != std::errc() || r.ptr != buf + n) {
-    return false;
+  if (n == 0) {  // all digits zero
+    value = neg ? -0.0f : 0.0f;
+    return NumberForm::ok;
   }
-  value = v;
-  return true;
+  long long e = dexp + expo;  // value = digits x 10^e
+  const long long first = e + n - 1;  // power of ten of the first digit
+  if (first > 38) return NumberForm::out_of_range;  // above 1E+39
+  if (first < -46) {                               // below 1E-46: nearer to 0 than to any float
+    value = neg ? -0.0f : 0.0f;
+    return NumberForm::ok;
+  }
+  if (sticky) {
+    buf[n++] = '1';
+    --e;
+  }
+  buf[n++] = 'e';
+  n = static_cast<int>(std::to_chars(buf + n, buf + sizeof buf, e).ptr - buf);
+  float v = 0.0f;
+  const auto r = std::from_chars(buf, buf + n, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    if (first >= 0) return NumberForm::out_of_range;
+    v = 0.0f;  // underflow: the nearest float is 0
+  }
+  value = neg ? -v : v;
+  return NumberForm::ok;
 }
 
 // ---------------------------------------------------------------- reading fixed fields
@@ -544,7 +597,7 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
   const Target* tv = targets.begin();
   const size_t nt = targets.size();
   size_t ip = 0;
-  char field[256];
+  char field[kMaxWidth];
   while (ti < nt) {
     if (ip >= codes.size()) {  // reversion: a new line
       if (!layout.has_value_codes()) break;
@@ -593,22 +646,22 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
         }
         pos += w;
         const std::string_view tok(field, n);
-        bool ok = true;
+        NumberForm form = NumberForm::ok;
         if (t.kind == Target::Kind::Int) {
           if (c.op != Layout::Op::I) throw std::logic_error("integer target needs an I field");
           if (n == 0) *t.i = 0;
-          else ok = parse_int(tok, *t.i);
+          else if (!parse_int(tok, *t.i)) form = NumberForm::not_a_number;
         } else if (t.kind == Target::Kind::Real) {
           if (c.op == Layout::Op::I) throw std::logic_error("real target needs a real field");
           if (n == 0) *t.r = 0.0f;
-          else ok = parse_real(tok, c.d, *t.r);
+          else form = parse_real(tok, c.d, *t.r);
         } else {
           throw std::logic_error("text target needs an A field");
         }
-        if (!ok) {
+        if (form != NumberForm::ok) {
+          const std::string what = form == NumberForm::out_of_range ? kRealInRange : target_kind(t);
           input_error(src.source_name(), src.line_number(),
-                      std::string(target_kind(t)) + " in columns " + std::to_string(pos - w + 1) + "-" +
-                          std::to_string(pos),
+                      what + " in columns " + std::to_string(pos - w + 1) + "-" + std::to_string(pos),
                       "\"" + std::string(tok) + "\"");
         }
         break;
