@@ -4,6 +4,7 @@
 #include <string>
 
 #include "errors.h"
+#include "number_parse.h"
 #include "text.h"
 #include "units.h"
 

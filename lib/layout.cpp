@@ -6,10 +6,41 @@
 #include <stdexcept>
 
 #include "errors.h"
+#include "number_parse.h"
 #include "text.h"
 #include "units.h"
 
 namespace qwl {
+
+namespace {
+
+enum class Op : std::uint8_t { Lit, X, T, Slash, Dollar, Scale, Open, Close, A, I, F, E, ES };
+struct Code {
+  Op op;
+  int n = 0;          // X, T: columns; Scale: k; Open: repeat count; Close: index of its Open
+  int w = 0, d = 0;   // field width and decimals (A: w = 0 means the text's own length)
+  int e = 0;          // exponent digits, 0 = the usual two
+  std::uint32_t lit = 0, lit_len = 0;  // literal text in `literals`
+};
+
+}  // namespace
+
+struct Layout::Prepared {
+  std::vector<Code> codes;
+  std::string literals;
+  size_t reversion = 0;  // where writing resumes when codes run out: the last top-level group
+  bool has_values = false;
+  bool dollar = false;
+  std::string_view literal(const Code& c) const { return std::string_view(literals).substr(c.lit, c.lit_len); }
+};
+
+struct LayoutAccess {
+  static const Layout::Prepared& of(const Layout& l) { return *l.p_; }
+};
+
+Layout::~Layout() = default;
+Layout::Layout(Layout&&) noexcept = default;
+Layout& Layout::operator=(Layout&&) noexcept = default;
 
 // ---------------------------------------------------------------- parsing
 
@@ -33,6 +64,12 @@ constexpr int kMaxDepth = 16;
 }  // namespace
 
 Layout::Layout(std::string_view nt) {
+  auto prepared = std::make_unique<Prepared>();
+  std::vector<Code>& codes_ = prepared->codes;
+  std::string& literals_ = prepared->literals;
+  size_t& reversion_ = prepared->reversion;
+  bool& has_values_ = prepared->has_values;
+  bool& dollar_ = prepared->dollar;
   size_t k = 0;
   std::vector<size_t> open;  // indices of unmatched Open codes
   // A number of the notation; one beyond `max` is refused before it could overflow.
@@ -167,6 +204,7 @@ Layout::Layout(std::string_view nt) {
   if (!open.empty()) bad_layout(nt, "unbalanced '('");
   // A 0P anywhere may be in force at an Ew.0 on a repeat or a reverted line.
   if (!e0.empty() && nonpositive_scale) bad_layout(nt, "Ew.0 needs 1P in force throughout");
+  p_ = std::move(prepared);
 }
 
 // ---------------------------------------------------------------- number forms
@@ -282,28 +320,28 @@ void put_exp(char* out, int w, int d, int e, float v, bool one_digit_before) {
 }
 
 // Writes one value field at `out` (w columns, already reserved).
-void put_value(char* out, const Layout::Code& c, int w, const Item& it, int scale) {
+void put_value(char* out, const Code& c, int w, const Item& it, int scale) {
   switch (c.op) {
-    case Layout::Op::A: {
+    case Op::A: {
       if (it.kind != Item::Kind::Text) item_mismatch("a text");
       const int len = static_cast<int>(it.s.size());
       if (len < w) put_right(out, w, it.s.data(), len);
       else if (w > 0) std::memcpy(out, it.s.data(), static_cast<size_t>(w));
       return;
     }
-    case Layout::Op::I:
+    case Op::I:
       if (it.kind != Item::Kind::Int) item_mismatch("an integer");
       put_int(out, w, it.i);
       return;
-    case Layout::Op::F:
+    case Op::F:
       if (it.kind != Item::Kind::Real) item_mismatch("a real");
       put_fixed(out, w, c.d, it.r);
       return;
-    case Layout::Op::ES:
+    case Op::ES:
       if (it.kind != Item::Kind::Real) item_mismatch("a real");
       put_exp(out, w, c.d, c.e, it.r, true);
       return;
-    case Layout::Op::E:
+    case Op::E:
       if (it.kind != Item::Kind::Real) item_mismatch("a real");
       if (scale != 0 && scale != 1) throw std::logic_error("only 0P and 1P are supported");
       put_exp(out, w, c.d, c.e, it.r, scale == 1);
@@ -343,7 +381,8 @@ class GroupStack {
 // The interpreter shared by writing: calls `emit(line, last)` for each line.
 template <class Emit>
 void run_write(const Layout& layout, std::span<const Item> items, std::string& line, Emit emit) {
-  const auto& codes = layout.codes();
+  const auto& lp = LayoutAccess::of(layout);
+  const auto& codes = lp.codes;
   GroupStack groups;
   size_t next_item = 0;
   size_t pos = 0;  // 0-based column of the next field
@@ -359,11 +398,11 @@ void run_write(const Layout& layout, std::span<const Item> items, std::string& l
   bool consumed_this_pass = false;
   for (;;) {
     if (ip >= codes.size()) {
-      if (next_item < items.size() && layout.has_value_codes() && consumed_this_pass) {
+      if (next_item < items.size() && lp.has_values && consumed_this_pass) {
         emit(line, false);
         line.clear();
         pos = 0;
-        ip = layout.reversion();
+        ip = lp.reversion;
         groups.clear();
         consumed_this_pass = false;
         continue;
@@ -371,34 +410,34 @@ void run_write(const Layout& layout, std::span<const Item> items, std::string& l
       emit(line, true);
       return;
     }
-    const Layout::Code& c = codes[ip];
+    const Code& c = codes[ip];
     switch (c.op) {
-      case Layout::Op::Lit: {
-        const std::string_view s = layout.literal(c);
+      case Op::Lit: {
+        const std::string_view s = lp.literal(c);
         std::memcpy(place(s.size()), s.data(), s.size());
         break;
       }
-      case Layout::Op::X:
+      case Op::X:
         pos += static_cast<size_t>(c.n);
         break;
-      case Layout::Op::T:
+      case Op::T:
         pos = static_cast<size_t>(c.n - 1);
         break;
-      case Layout::Op::Slash:
+      case Op::Slash:
         emit(line, false);
         line.clear();
         pos = 0;
         break;
-      case Layout::Op::Scale:
+      case Op::Scale:
         scale = c.n;
         break;
-      case Layout::Op::Open:
+      case Op::Open:
         groups.open(ip, c.n);
         break;
-      case Layout::Op::Close:
+      case Op::Close:
         ip = groups.close(ip);
         break;
-      case Layout::Op::Dollar:
+      case Op::Dollar:
         break;
       default: {
         if (next_item >= items.size()) {
@@ -408,7 +447,7 @@ void run_write(const Layout& layout, std::span<const Item> items, std::string& l
         const Item& it = items[next_item++];
         consumed_this_pass = true;
         int w = c.w;
-        if (c.op == Layout::Op::A && w == 0) w = static_cast<int>(it.s.size());
+        if (c.op == Op::A && w == 0) w = static_cast<int>(it.s.size());
         put_value(place(static_cast<size_t>(w)), c, w, it, scale);
         break;
       }
@@ -421,7 +460,7 @@ void run_write(const Layout& layout, std::span<const Item> items, std::string& l
 
 void write_rec(int lun, const Layout& layout, std::span<const Item> items) {
   static thread_local std::string line;
-  const bool open = layout.leaves_line_open();
+  const bool open = LayoutAccess::of(layout).dollar;
   run_write(layout, items, line, [&](const std::string& l, bool last) { write_line(lun, l, last && open); });
 }
 
@@ -439,13 +478,13 @@ void format_rec(std::string& out, const Layout& layout, std::span<const Item> it
 void format_cell(std::string& cell, const Layout& layout, const Item& item) {
   // A single value code (after optional scale codes) filling the whole cell.
   int scale = 0;
-  for (const auto& c : layout.codes()) {
-    if (c.op == Layout::Op::Scale) {
+  for (const auto& c : LayoutAccess::of(layout).codes) {
+    if (c.op == Op::Scale) {
       scale = c.n;
       continue;
     }
     int w = c.w;
-    if (c.op == Layout::Op::A && w == 0) w = static_cast<int>(item.s.size());
+    if (c.op == Op::A && w == 0) w = static_cast<int>(item.s.size());
     if (static_cast<size_t>(w) != cell.size()) throw std::logic_error("format_cell: field and cell widths differ");
     put_value(cell.data(), c, w, item, scale);
     return;
@@ -460,108 +499,6 @@ std::string value_text(float v) {
   int nc = 0;
   trim_c(s, nc);
   return s.substr(0, static_cast<size_t>(nc));
-}
-
-// ---------------------------------------------------------------- reading numbers
-
-bool parse_int(std::string_view t, int& value) {
-  if (t.empty()) return false;
-  size_t k = 0;
-  bool neg = false;
-  if (t[0] == '+' || t[0] == '-') {
-    neg = t[0] == '-';
-    k = 1;
-  }
-  if (k >= t.size()) return false;
-  long long v = 0;
-  for (; k < t.size(); ++k) {
-    if (!is_digit(t[k])) return false;
-    v = v * 10 + (t[k] - '0');
-    if (v > 2147483648LL) return false;
-  }
-  if (neg) v = -v;
-  if (v > 2147483647LL || v < -2147483648LL) return false;
-  value = static_cast<int>(v);
-  return true;
-}
-
-NumberForm parse_real(std::string_view t, int implied, float& value) {
-  // [sign] digits [. digits] [exponent], taken as the integer of its
-  // significant digits times a power of ten.  Past kMaxSig digits one sticky
-  // digit stands for the rest: no float lies between the rounding points
-  // that this could cross, so the nearest float stays the same.
-  constexpr int kMaxSig = 120;
-  char buf[kMaxSig + 32];
-  int n = 0;            // significant digits kept in buf
-  bool sticky = false;  // a non-zero digit dropped after them
-  long long dexp = 0;   // power of ten of the last kept digit
-  size_t k = 0;
-  const bool neg = !t.empty() && t[0] == '-';
-  if (!t.empty() && (t[0] == '+' || t[0] == '-')) k = 1;
-  int ndig = 0;
-  bool point = false;
-  for (; k < t.size(); ++k) {
-    const char c = t[k];
-    if (is_digit(c)) {
-      ++ndig;
-      if (n == 0 && c == '0') {
-        if (point) --dexp;  // a leading zero
-      } else if (n < kMaxSig) {
-        buf[n++] = c;
-        if (point) --dexp;
-      } else {
-        sticky = sticky || c != '0';
-        if (!point) ++dexp;
-      }
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (ndig == 0) return NumberForm::not_a_number;
-  long long expo = 0;
-  if (k < t.size()) {
-    char c = t[k];
-    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
-      if (++k >= t.size()) return NumberForm::not_a_number;  // "1.0E" is not a number
-      c = t[k];
-    }
-    const bool eneg = c == '-';
-    if (c == '+' || c == '-') ++k;
-    if (k >= t.size()) return NumberForm::not_a_number;
-    for (; k < t.size(); ++k) {
-      if (!is_digit(t[k])) return NumberForm::not_a_number;
-      if (expo < 1000000000LL) expo = expo * 10 + (t[k] - '0');  // saturates far beyond any float
-    }
-    if (eneg) expo = -expo;
-  }
-  if (!point) expo -= implied;
-  if (n == 0) {  // all digits zero
-    value = neg ? -0.0f : 0.0f;
-    return NumberForm::ok;
-  }
-  long long e = dexp + expo;  // value = digits x 10^e
-  const long long first = e + n - 1;  // power of ten of the first digit
-  if (first > 38) return NumberForm::out_of_range;  // above 1E+39
-  if (first < -46) {                               // below 1E-46: nearer to 0 than to any float
-    value = neg ? -0.0f : 0.0f;
-    return NumberForm::ok;
-  }
-  if (sticky) {
-    buf[n++] = '1';
-    --e;
-  }
-  buf[n++] = 'e';
-  n = static_cast<int>(std::to_chars(buf + n, buf + sizeof buf, e).ptr - buf);
-  float v = 0.0f;
-  const auto r = std::from_chars(buf, buf + n, v);
-  if (r.ec == std::errc::result_out_of_range) {
-    if (first >= 0) return NumberForm::out_of_range;
-    v = 0.0f;  // underflow: the nearest float is 0
-  }
-  value = neg ? -v : v;
-  return NumberForm::ok;
 }
 
 // ---------------------------------------------------------------- reading fixed fields
@@ -590,7 +527,8 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
     input_error(src.source_name(), src.line_number() + 1, "a line of fixed fields", "the end of the file");
   };
   if (!next()) return false;
-  const auto& codes = layout.codes();
+  const auto& lp = LayoutAccess::of(layout);
+  const auto& codes = lp.codes;
   GroupStack groups;
   size_t pos = 0;
   size_t ti = 0;
@@ -600,30 +538,30 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
   char field[kMaxWidth];
   while (ti < nt) {
     if (ip >= codes.size()) {  // reversion: a new line
-      if (!layout.has_value_codes()) break;
+      if (!lp.has_values) break;
       if (!next()) return false;
       pos = 0;
       groups.clear();
-      ip = layout.reversion();
+      ip = lp.reversion;
       continue;
     }
-    const Layout::Code& c = codes[ip];
+    const Code& c = codes[ip];
     switch (c.op) {
-      case Layout::Op::X: pos += static_cast<size_t>(c.n); break;
-      case Layout::Op::T: pos = static_cast<size_t>(c.n - 1); break;
-      case Layout::Op::Slash:
+      case Op::X: pos += static_cast<size_t>(c.n); break;
+      case Op::T: pos = static_cast<size_t>(c.n - 1); break;
+      case Op::Slash:
         if (!next()) return false;
         pos = 0;
         break;
-      case Layout::Op::Open: groups.open(ip, c.n); break;
-      case Layout::Op::Close: ip = groups.close(ip); break;
-      case Layout::Op::Lit:
-      case Layout::Op::Dollar:
-      case Layout::Op::Scale: break;
+      case Op::Open: groups.open(ip, c.n); break;
+      case Op::Close: ip = groups.close(ip); break;
+      case Op::Lit:
+      case Op::Dollar:
+      case Op::Scale: break;
       default: {
         const Target& t = tv[ti++];
         size_t w = static_cast<size_t>(c.w);
-        if (c.op == Layout::Op::A) {
+        if (c.op == Op::A) {
           if (t.kind != Target::Kind::Text) throw std::logic_error("A field needs a text target");
           std::string& s = *t.s;
           std::string_view cols = pos < line.size() ? line.substr(pos) : std::string_view();
@@ -648,11 +586,11 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
         const std::string_view tok(field, n);
         NumberForm form = NumberForm::ok;
         if (t.kind == Target::Kind::Int) {
-          if (c.op != Layout::Op::I) throw std::logic_error("integer target needs an I field");
+          if (c.op != Op::I) throw std::logic_error("integer target needs an I field");
           if (n == 0) *t.i = 0;
           else if (!parse_int(tok, *t.i)) form = NumberForm::not_a_number;
         } else if (t.kind == Target::Kind::Real) {
-          if (c.op == Layout::Op::I) throw std::logic_error("real target needs a real field");
+          if (c.op == Op::I) throw std::logic_error("real target needs a real field");
           if (n == 0) *t.r = 0.0f;
           else form = parse_real(tok, c.d, *t.r);
         } else {

@@ -9,6 +9,7 @@
 
 #include "errors.h"
 #include "lib_test_support.h"
+#include "number_parse.h"
 #include "units.h"
 
 namespace qwl {
