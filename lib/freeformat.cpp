@@ -4,6 +4,7 @@
 #include <string>
 
 #include "errors.h"
+#include "number_parse.h"
 #include "text.h"
 #include "units.h"
 
@@ -21,11 +22,11 @@ const char* expected_kind(const Target& t) {
   }
 }
 
-bool assign_token(const Target& t, std::string_view tok) {
+NumberForm assign_token(const Target& t, std::string_view tok) {
   switch (t.kind) {
-    case Target::Kind::Int: return parse_int(tok, *t.i);
+    case Target::Kind::Int: return parse_int(tok, *t.i) ? NumberForm::ok : NumberForm::not_a_number;
     case Target::Kind::Real: return parse_real(tok, 0, *t.r);
-    default: assign_text(*t.s, tok); return true;
+    default: assign_text(*t.s, tok); return NumberForm::ok;
   }
 }
 
@@ -99,7 +100,11 @@ ReadStatus read_free(LineSource& src, std::span<const Target> targets, Branch br
     }
     for (int k = 0; k < repeat && ti < nt; ++k) {
       const Target& t = tv[ti];
-      if (!assign_token(t, tok)) {
+      const NumberForm form = assign_token(t, tok);
+      if (form == NumberForm::out_of_range) {  // an error whatever the branch: no float holds it
+        input_error(src.source_name(), src.line_number(), kRealInRange, "\"" + std::string(tok) + "\"");
+      }
+      if (form != NumberForm::ok) {
         if (branch == Branch::on_status) return ReadStatus::bad_value;
         input_error(src.source_name(), src.line_number(), expected_kind(t), "\"" + std::string(tok) + "\"");
       }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "errors.h"
 #include "lib_test_support.h"
 
@@ -110,6 +112,28 @@ TEST_F(FreeFormat, ErrorNamesTheToken) {
     EXPECT_EQ(e.expected(), "a real number");
     EXPECT_EQ(e.found(), "\"x400\"");
   }
+}
+
+// A real no float can hold is an input error even where a bad value only
+// ends the read; a tiny one reads as 0.
+TEST_F(FreeFormat, OutOfRangeRealIsAnInputErrorWhateverTheBranch) {
+  for (const Branch b : {Branch::none, Branch::on_end, Branch::on_status}) {
+    float lo = 0, hi = 0, n = 0;
+    try {
+      read_free_text("0.1 1e400 100", {&lo, &hi, &n}, b, "q.ctl", 32);
+      FAIL() << "no error";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "q.ctl");
+      EXPECT_EQ(e.line(), 32);
+      EXPECT_EQ(e.expected(), "a real number of magnitude at most 3.4028235E+38");
+      EXPECT_EQ(e.found(), "\"1e400\"");
+    }
+  }
+  float a = 1, b = 1;
+  EXPECT_EQ(read_free_text("1e-400, 2*-1e-50", {&a, &b}, Branch::on_status, "t", 1), ReadStatus::ok);
+  EXPECT_EQ(a, 0.0f);
+  EXPECT_EQ(b, 0.0f);
+  EXPECT_TRUE(std::signbit(b));
 }
 
 TEST_F(FreeFormat, Writing) {

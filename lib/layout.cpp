@@ -6,10 +6,41 @@
 #include <stdexcept>
 
 #include "errors.h"
+#include "number_parse.h"
 #include "text.h"
 #include "units.h"
 
 namespace qwl {
+
+namespace {
+
+enum class Op : std::uint8_t { Lit, X, T, Slash, Dollar, Scale, Open, Close, A, I, F, E, ES };
+struct Code {
+  Op op;
+  int n = 0;          // X, T: columns; Scale: k; Open: repeat count; Close: index of its Open
+  int w = 0, d = 0;   // field width and decimals (A: w = 0 means the text's own length)
+  int e = 0;          // exponent digits, 0 = the usual two
+  std::uint32_t lit = 0, lit_len = 0;  // literal text in `literals`
+};
+
+}  // namespace
+
+struct Layout::Prepared {
+  std::vector<Code> codes;
+  std::string literals;
+  size_t reversion = 0;  // where writing resumes when codes run out: the last top-level group
+  bool has_values = false;
+  bool dollar = false;
+  std::string_view literal(const Code& c) const { return std::string_view(literals).substr(c.lit, c.lit_len); }
+};
+
+struct LayoutAccess {
+  static const Layout::Prepared& of(const Layout& l) { return *l.p_; }
+};
+
+Layout::~Layout() = default;
+Layout::Layout(Layout&&) noexcept = default;
+Layout& Layout::operator=(Layout&&) noexcept = default;
 
 // ---------------------------------------------------------------- parsing
 
@@ -21,17 +52,39 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// What the writer holds: field widths and decimal counts up to kMaxWidth,
+// exponents of 1 to kMaxExponent digits, repeat counts up to kMaxRepeat,
+// positions (nX, Tn) up to kMaxColumn, groups nested up to kMaxDepth.
+constexpr int kMaxWidth = 1000;
+constexpr int kMaxExponent = 9;
+constexpr int kMaxRepeat = 10000;
+constexpr int kMaxColumn = 10000;
+constexpr int kMaxDepth = 16;
+
 }  // namespace
 
 Layout::Layout(std::string_view nt) {
+  auto prepared = std::make_unique<Prepared>();
+  std::vector<Code>& codes_ = prepared->codes;
+  std::string& literals_ = prepared->literals;
+  size_t& reversion_ = prepared->reversion;
+  bool& has_values_ = prepared->has_values;
+  bool& dollar_ = prepared->dollar;
   size_t k = 0;
   std::vector<size_t> open;  // indices of unmatched Open codes
-  auto number = [&](int& v) {
+  // A number of the notation; one beyond `max` is refused before it could overflow.
+  auto number = [&](int& v, int max, const char* what) {
     if (k >= nt.size() || !is_digit(nt[k])) return false;
     v = 0;
-    while (k < nt.size() && is_digit(nt[k])) v = v * 10 + (nt[k++] - '0');
+    while (k < nt.size() && is_digit(nt[k])) {
+      v = v * 10 + (nt[k++] - '0');
+      if (v > max) bad_layout(nt, what);
+    }
     return true;
   };
+  int scale = 0;                 // the scale in force where a code stands
+  bool nonpositive_scale = false;  // a 0P anywhere: E fields after it may run without 1P
+  std::vector<size_t> e0;          // Ew.0 codes, each needing a positive scale
   auto upper = [&](size_t i) { return i < nt.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(nt[i]))) : '\0'; };
   while (k < nt.size()) {
     char c = nt[k];
@@ -68,8 +121,10 @@ Layout::Layout(std::string_view nt) {
       continue;
     }
     int rep = 1;
-    const bool has_rep = number(rep);
+    const bool has_rep = number(rep, kMaxColumn, "repeat count or position too large");
     if (k < nt.size() && nt[k] == '(') {
+      if (rep < 1 || rep > kMaxRepeat) bad_layout(nt, "repeat count out of range");
+      if (open.size() == kMaxDepth) bad_layout(nt, "groups nested too deeply");
       Code code{Op::Open};
       code.n = rep;
       open.push_back(codes_.size());
@@ -81,6 +136,11 @@ Layout::Layout(std::string_view nt) {
     if (u == 'X' || u == 'P') {  // nX (X alone: 1X); kP (P alone: 0P)
       Code code{u == 'X' ? Op::X : Op::Scale};
       code.n = has_rep ? rep : (u == 'X' ? 1 : 0);
+      if (u == 'P') {
+        if (code.n > 1) bad_layout(nt, "only 0P and 1P are supported");
+        scale = code.n;
+        nonpositive_scale = nonpositive_scale || scale == 0;
+      }
       codes_.push_back(code);
       ++k;
       continue;
@@ -88,7 +148,7 @@ Layout::Layout(std::string_view nt) {
     if (u == 'T') {
       ++k;
       Code code{Op::T};
-      if (!number(code.n) || code.n < 1) bad_layout(nt, "T needs a column");
+      if (!number(code.n, kMaxColumn, "T column too large") || code.n < 1) bad_layout(nt, "T needs a column");
       if (has_rep) bad_layout(nt, "repeat count before T");
       codes_.push_back(code);
       continue;
@@ -97,11 +157,11 @@ Layout::Layout(std::string_view nt) {
     if (u == 'A') {
       code.op = Op::A;
       ++k;
-      number(code.w);
+      number(code.w, kMaxWidth, "field too wide");
     } else if (u == 'I') {
       code.op = Op::I;
       ++k;
-      if (!number(code.w)) bad_layout(nt, "I needs a width");
+      if (!number(code.w, kMaxWidth, "field too wide") || code.w < 1) bad_layout(nt, "I needs a width");
     } else if (u == 'F' || u == 'E') {
       ++k;
       if (u == 'E' && upper(k) == 'S') {
@@ -110,18 +170,24 @@ Layout::Layout(std::string_view nt) {
       } else {
         code.op = (u == 'F') ? Op::F : Op::E;
       }
-      if (!number(code.w)) bad_layout(nt, "real field needs a width");
+      if (!number(code.w, kMaxWidth, "field too wide") || code.w < 1) bad_layout(nt, "real field needs a width");
       if (k >= nt.size() || nt[k] != '.') bad_layout(nt, "real field needs .d");
       ++k;
-      if (!number(code.d)) bad_layout(nt, "real field needs decimals");
+      if (!number(code.d, kMaxWidth, "too many decimals")) bad_layout(nt, "real field needs decimals");
       if (code.op != Op::F && upper(k) == 'E') {
         ++k;
-        if (!number(code.e) || code.e < 1) bad_layout(nt, "exponent width");
+        if (!number(code.e, kMaxExponent, "exponent width out of range") || code.e < 1) {
+          bad_layout(nt, "exponent width out of range");
+        }
       }
+      // Ew.0 shows a digit only as 1P writes it: D.E+XX.
+      if (code.op == Op::E && code.d == 0 && scale < 1) bad_layout(nt, "Ew.0 needs 1P before it");
+      if (code.op == Op::E && code.d == 0) e0.push_back(codes_.size());
     } else {
       bad_layout(nt, "unknown code");
     }
     has_values_ = true;
+    if (has_rep && (rep < 1 || rep > kMaxRepeat)) bad_layout(nt, "repeat count out of range");
     if (has_rep && rep != 1) {
       Code g{Op::Open};
       g.n = rep;
@@ -136,6 +202,9 @@ Layout::Layout(std::string_view nt) {
     }
   }
   if (!open.empty()) bad_layout(nt, "unbalanced '('");
+  // A 0P anywhere may be in force at an Ew.0 on a repeat or a reverted line.
+  if (!e0.empty() && nonpositive_scale) bad_layout(nt, "Ew.0 needs 1P in force throughout");
+  p_ = std::move(prepared);
 }
 
 // ---------------------------------------------------------------- number forms
@@ -176,7 +245,7 @@ void put_int(char* out, int w, int v) {
 void put_fixed(char* out, int w, int d, float v) {
   if (put_special(out, w, v)) return;
   if (v == 0.0f) v = 0.0f;  // no sign for a negative zero
-  char buf[64];
+  char buf[kMaxWidth + 64];  // every digit of the widest field
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
   if (r.ec != std::errc()) {
     put_right(out, w, "", w + 1);
@@ -200,14 +269,14 @@ void put_fixed(char* out, int w, int d, float v) {
 void put_exp(char* out, int w, int d, int e, float v, bool one_digit_before) {
   if (put_special(out, w, v)) return;
   if (v == 0.0f) v = 0.0f;
-  char buf[64];
+  char buf[kMaxWidth + 64];  // every digit of the widest field
   const int prec = one_digit_before ? d : (d > 0 ? d - 1 : 0);
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, prec);
   // buf: [-]D[.DDD]e(+|-)XX
   char* ep = static_cast<char*>(std::memchr(buf, 'e', static_cast<size_t>(r.ptr - buf)));
   int expo = 0;
   std::from_chars(ep + (ep[1] == '+' ? 2 : 1), r.ptr, expo);
-  char res[64];
+  char res[kMaxWidth + 64];
   int n = 0;
   const char* m = buf;
   if (*m == '-') res[n++] = *m++;
@@ -251,28 +320,28 @@ void put_exp(char* out, int w, int d, int e, float v, bool one_digit_before) {
 }
 
 // Writes one value field at `out` (w columns, already reserved).
-void put_value(char* out, const Layout::Code& c, int w, const Item& it, int scale) {
+void put_value(char* out, const Code& c, int w, const Item& it, int scale) {
   switch (c.op) {
-    case Layout::Op::A: {
+    case Op::A: {
       if (it.kind != Item::Kind::Text) item_mismatch("a text");
       const int len = static_cast<int>(it.s.size());
       if (len < w) put_right(out, w, it.s.data(), len);
       else if (w > 0) std::memcpy(out, it.s.data(), static_cast<size_t>(w));
       return;
     }
-    case Layout::Op::I:
+    case Op::I:
       if (it.kind != Item::Kind::Int) item_mismatch("an integer");
       put_int(out, w, it.i);
       return;
-    case Layout::Op::F:
+    case Op::F:
       if (it.kind != Item::Kind::Real) item_mismatch("a real");
       put_fixed(out, w, c.d, it.r);
       return;
-    case Layout::Op::ES:
+    case Op::ES:
       if (it.kind != Item::Kind::Real) item_mismatch("a real");
       put_exp(out, w, c.d, c.e, it.r, true);
       return;
-    case Layout::Op::E:
+    case Op::E:
       if (it.kind != Item::Kind::Real) item_mismatch("a real");
       if (scale != 0 && scale != 1) throw std::logic_error("only 0P and 1P are supported");
       put_exp(out, w, c.d, c.e, it.r, scale == 1);
@@ -301,7 +370,6 @@ class GroupStack {
   }
 
  private:
-  static constexpr int kMaxDepth = 16;
   struct Frame {
     size_t open;
     int left;
@@ -313,7 +381,8 @@ class GroupStack {
 // The interpreter shared by writing: calls `emit(line, last)` for each line.
 template <class Emit>
 void run_write(const Layout& layout, std::span<const Item> items, std::string& line, Emit emit) {
-  const auto& codes = layout.codes();
+  const auto& lp = LayoutAccess::of(layout);
+  const auto& codes = lp.codes;
   GroupStack groups;
   size_t next_item = 0;
   size_t pos = 0;  // 0-based column of the next field
@@ -329,11 +398,11 @@ void run_write(const Layout& layout, std::span<const Item> items, std::string& l
   bool consumed_this_pass = false;
   for (;;) {
     if (ip >= codes.size()) {
-      if (next_item < items.size() && layout.has_value_codes() && consumed_this_pass) {
+      if (next_item < items.size() && lp.has_values && consumed_this_pass) {
         emit(line, false);
         line.clear();
         pos = 0;
-        ip = layout.reversion();
+        ip = lp.reversion;
         groups.clear();
         consumed_this_pass = false;
         continue;
@@ -341,34 +410,34 @@ void run_write(const Layout& layout, std::span<const Item> items, std::string& l
       emit(line, true);
       return;
     }
-    const Layout::Code& c = codes[ip];
+    const Code& c = codes[ip];
     switch (c.op) {
-      case Layout::Op::Lit: {
-        const std::string_view s = layout.literal(c);
+      case Op::Lit: {
+        const std::string_view s = lp.literal(c);
         std::memcpy(place(s.size()), s.data(), s.size());
         break;
       }
-      case Layout::Op::X:
+      case Op::X:
         pos += static_cast<size_t>(c.n);
         break;
-      case Layout::Op::T:
+      case Op::T:
         pos = static_cast<size_t>(c.n - 1);
         break;
-      case Layout::Op::Slash:
+      case Op::Slash:
         emit(line, false);
         line.clear();
         pos = 0;
         break;
-      case Layout::Op::Scale:
+      case Op::Scale:
         scale = c.n;
         break;
-      case Layout::Op::Open:
+      case Op::Open:
         groups.open(ip, c.n);
         break;
-      case Layout::Op::Close:
+      case Op::Close:
         ip = groups.close(ip);
         break;
-      case Layout::Op::Dollar:
+      case Op::Dollar:
         break;
       default: {
         if (next_item >= items.size()) {
@@ -378,7 +447,7 @@ void run_write(const Layout& layout, std::span<const Item> items, std::string& l
         const Item& it = items[next_item++];
         consumed_this_pass = true;
         int w = c.w;
-        if (c.op == Layout::Op::A && w == 0) w = static_cast<int>(it.s.size());
+        if (c.op == Op::A && w == 0) w = static_cast<int>(it.s.size());
         put_value(place(static_cast<size_t>(w)), c, w, it, scale);
         break;
       }
@@ -391,7 +460,7 @@ void run_write(const Layout& layout, std::span<const Item> items, std::string& l
 
 void write_rec(int lun, const Layout& layout, std::span<const Item> items) {
   static thread_local std::string line;
-  const bool open = layout.leaves_line_open();
+  const bool open = LayoutAccess::of(layout).dollar;
   run_write(layout, items, line, [&](const std::string& l, bool last) { write_line(lun, l, last && open); });
 }
 
@@ -409,13 +478,13 @@ void format_rec(std::string& out, const Layout& layout, std::span<const Item> it
 void format_cell(std::string& cell, const Layout& layout, const Item& item) {
   // A single value code (after optional scale codes) filling the whole cell.
   int scale = 0;
-  for (const auto& c : layout.codes()) {
-    if (c.op == Layout::Op::Scale) {
+  for (const auto& c : LayoutAccess::of(layout).codes) {
+    if (c.op == Op::Scale) {
       scale = c.n;
       continue;
     }
     int w = c.w;
-    if (c.op == Layout::Op::A && w == 0) w = static_cast<int>(item.s.size());
+    if (c.op == Op::A && w == 0) w = static_cast<int>(item.s.size());
     if (static_cast<size_t>(w) != cell.size()) throw std::logic_error("format_cell: field and cell widths differ");
     put_value(cell.data(), c, w, item, scale);
     return;
@@ -430,85 +499,6 @@ std::string value_text(float v) {
   int nc = 0;
   trim_c(s, nc);
   return s.substr(0, static_cast<size_t>(nc));
-}
-
-// ---------------------------------------------------------------- reading numbers
-
-bool parse_int(std::string_view t, int& value) {
-  if (t.empty()) return false;
-  size_t k = 0;
-  bool neg = false;
-  if (t[0] == '+' || t[0] == '-') {
-    neg = t[0] == '-';
-    k = 1;
-  }
-  if (k >= t.size()) return false;
-  long long v = 0;
-  for (; k < t.size(); ++k) {
-    if (!is_digit(t[k])) return false;
-    v = v * 10 + (t[k] - '0');
-    if (v > 2147483648LL) return false;
-  }
-  if (neg) v = -v;
-  if (v > 2147483647LL || v < -2147483648LL) return false;
-  value = static_cast<int>(v);
-  return true;
-}
-
-bool parse_real(std::string_view t, int implied, float& value) {
-  // Canonical form for from_chars: [-]digits[.digits]e<exp>.
-  char buf[96];
-  size_t n = 0;
-  size_t k = 0;
-  if (t.empty()) return false;
-  if (t[0] == '+' || t[0] == '-') {
-    if (t[0] == '-') buf[n++] = '-';
-    k = 1;
-  }
-  int ndig = 0;
-  bool point = false;
-  for (; k < t.size(); ++k) {
-    const char c = t[k];
-    if (is_digit(c)) {
-      if (n >= sizeof buf - 16) return false;
-      buf[n++] = c;
-      ++ndig;
-    } else if (c == '.' && !point) {
-      point = true;
-      buf[n++] = '.';
-    } else {
-      break;
-    }
-  }
-  if (ndig == 0) return false;
-  int expo = 0;
-  if (k < t.size()) {
-    char c = t[k];
-    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
-      ++k;
-      if (k >= t.size()) return false;  // "1.0E" is not a number
-      c = t[k];
-    }
-    if (c != '+' && c != '-' && !is_digit(c)) return false;
-    if (!parse_int(t.substr(k), expo)) return false;
-    if (expo > 100000 || expo < -100000) return false;
-  }
-  if (!point) expo -= implied;
-  buf[n++] = 'e';
-  auto er = std::to_chars(buf + n, buf + sizeof buf, expo);
-  n = static_cast<size_t>(er.ptr - buf);
-  float v = 0.0f;
-  auto r = std::from_chars(buf, buf + n, v);
-  if (r.ec == std::errc::result_out_of_range) {
-    double dv = 0.0;
-    std::from_chars(buf, buf + n, dv);
-    if (std::fabs(dv) >= 1.0 || std::isinf(dv)) return false;  // beyond a 4-byte real
-    v = static_cast<float>(dv);                                  // underflow: 0 or subnormal
-  } else if (r.ec != std::errc() || r.ptr != buf + n) {
-    return false;
-  }
-  value = v;
-  return true;
 }
 
 // ---------------------------------------------------------------- reading fixed fields
@@ -537,40 +527,41 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
     input_error(src.source_name(), src.line_number() + 1, "a line of fixed fields", "the end of the file");
   };
   if (!next()) return false;
-  const auto& codes = layout.codes();
+  const auto& lp = LayoutAccess::of(layout);
+  const auto& codes = lp.codes;
   GroupStack groups;
   size_t pos = 0;
   size_t ti = 0;
   const Target* tv = targets.begin();
   const size_t nt = targets.size();
   size_t ip = 0;
-  char field[256];
+  char field[kMaxWidth];
   while (ti < nt) {
     if (ip >= codes.size()) {  // reversion: a new line
-      if (!layout.has_value_codes()) break;
+      if (!lp.has_values) break;
       if (!next()) return false;
       pos = 0;
       groups.clear();
-      ip = layout.reversion();
+      ip = lp.reversion;
       continue;
     }
-    const Layout::Code& c = codes[ip];
+    const Code& c = codes[ip];
     switch (c.op) {
-      case Layout::Op::X: pos += static_cast<size_t>(c.n); break;
-      case Layout::Op::T: pos = static_cast<size_t>(c.n - 1); break;
-      case Layout::Op::Slash:
+      case Op::X: pos += static_cast<size_t>(c.n); break;
+      case Op::T: pos = static_cast<size_t>(c.n - 1); break;
+      case Op::Slash:
         if (!next()) return false;
         pos = 0;
         break;
-      case Layout::Op::Open: groups.open(ip, c.n); break;
-      case Layout::Op::Close: ip = groups.close(ip); break;
-      case Layout::Op::Lit:
-      case Layout::Op::Dollar:
-      case Layout::Op::Scale: break;
+      case Op::Open: groups.open(ip, c.n); break;
+      case Op::Close: ip = groups.close(ip); break;
+      case Op::Lit:
+      case Op::Dollar:
+      case Op::Scale: break;
       default: {
         const Target& t = tv[ti++];
         size_t w = static_cast<size_t>(c.w);
-        if (c.op == Layout::Op::A) {
+        if (c.op == Op::A) {
           if (t.kind != Target::Kind::Text) throw std::logic_error("A field needs a text target");
           std::string& s = *t.s;
           std::string_view cols = pos < line.size() ? line.substr(pos) : std::string_view();
@@ -593,22 +584,22 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
         }
         pos += w;
         const std::string_view tok(field, n);
-        bool ok = true;
+        NumberForm form = NumberForm::ok;
         if (t.kind == Target::Kind::Int) {
-          if (c.op != Layout::Op::I) throw std::logic_error("integer target needs an I field");
+          if (c.op != Op::I) throw std::logic_error("integer target needs an I field");
           if (n == 0) *t.i = 0;
-          else ok = parse_int(tok, *t.i);
+          else if (!parse_int(tok, *t.i)) form = NumberForm::not_a_number;
         } else if (t.kind == Target::Kind::Real) {
-          if (c.op == Layout::Op::I) throw std::logic_error("real target needs a real field");
+          if (c.op == Op::I) throw std::logic_error("real target needs a real field");
           if (n == 0) *t.r = 0.0f;
-          else ok = parse_real(tok, c.d, *t.r);
+          else form = parse_real(tok, c.d, *t.r);
         } else {
           throw std::logic_error("text target needs an A field");
         }
-        if (!ok) {
+        if (form != NumberForm::ok) {
+          const std::string what = form == NumberForm::out_of_range ? kRealInRange : target_kind(t);
           input_error(src.source_name(), src.line_number(),
-                      std::string(target_kind(t)) + " in columns " + std::to_string(pos - w + 1) + "-" +
-                          std::to_string(pos),
+                      what + " in columns " + std::to_string(pos - w + 1) + "-" + std::to_string(pos),
                       "\"" + std::string(tok) + "\"");
         }
         break;

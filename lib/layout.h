@@ -16,10 +16,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qwl {
 
@@ -56,30 +56,17 @@ struct Target {
 
 class Layout {
  public:
-  // Parses the notation; a malformed layout is a programming error (std::logic_error).
+  // Parses the notation once; a malformed layout, or one with a number the
+  // writer cannot hold, is a programming error (std::logic_error).
   explicit Layout(std::string_view notation);
-
-  enum class Op : std::uint8_t { Lit, X, T, Slash, Dollar, Scale, Open, Close, A, I, F, E, ES };
-  struct Code {
-    Op op;
-    int n = 0;          // X, T: columns; Scale: k; Open: repeat count; Close: index of its Open
-    int w = 0, d = 0;   // field width and decimals (A: w = 0 means the text's own length)
-    int e = 0;          // exponent digits, 0 = the usual two
-    std::uint32_t lit = 0, lit_len = 0;  // literal text in `literals_`
-  };
-
-  const std::vector<Code>& codes() const { return codes_; }
-  std::string_view literal(const Code& c) const { return std::string_view(literals_).substr(c.lit, c.lit_len); }
-  size_t reversion() const { return reversion_; }
-  bool has_value_codes() const { return has_values_; }
-  bool leaves_line_open() const { return dollar_; }
+  ~Layout();
+  Layout(Layout&&) noexcept;
+  Layout& operator=(Layout&&) noexcept;
 
  private:
-  std::vector<Code> codes_;
-  std::string literals_;
-  size_t reversion_ = 0;
-  bool has_values_ = false;
-  bool dollar_ = false;
+  struct Prepared;  // the parsed codes, kept in layout.cpp
+  friend struct LayoutAccess;
+  std::unique_ptr<const Prepared> p_;
 };
 
 // Writes the items with the layout to a unit (or CONSOLE): one or more lines.
@@ -114,12 +101,5 @@ bool read_rec(int lun, const Layout& layout, std::initializer_list<Target> targe
               bool eof_branch = false);
 bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Target> targets,
               bool eof_branch = false);
-
-// Number forms shared with the free-format reader.  parse_real accepts an
-// optional sign, digits with an optional point and an optional exponent (E, D
-// or a sign after the digits); without a point the last `implied` digits are
-// decimals.  Blanks must already be removed.  False when it is not a number.
-bool parse_real(std::string_view token, int implied, float& value);
-bool parse_int(std::string_view token, int& value);
 
 }  // namespace qwl

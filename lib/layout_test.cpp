@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "errors.h"
 #include "lib_test_support.h"
+#include "number_parse.h"
 #include "units.h"
 
 namespace qwl {
@@ -111,26 +113,71 @@ TEST(Layout, MalformedLayoutIsAProgrammingError) {
   EXPECT_THROW(format_rec(Layout("I5"), {1.0f}), std::logic_error);
 }
 
+// Numbers the writer cannot hold are refused when the layout is made.
+TEST(Layout, RefusesWhatTheWriterCannotHold) {
+  const std::string deep = std::string(17, '(') + "I1" + std::string(17, ')');
+  for (const std::string& bad : std::vector<std::string>{"E40.29E40", "ES12.3E10", "ES12.3E0", "99999999999X", "10001X", "T10001", "T99999999999",
+        "10001(I1)", "0(I1)", "0I5", "10001I1", "I0", "F0.0", "ES1001.5", "F10.1001", "A1001", "2P, E10.3",
+        "E5.0", "2(E5.0)", "1P, 2(E5.0, 0P)", "1P, E9.0, P", deep}) {
+    EXPECT_THROW(Layout{bad}, std::logic_error) << bad;
+  }
+  // The limits themselves are held.
+  for (const char* good : {"10000X, I1", "T10000, I1", "10000(I1)", "ES1000.990", "F1000.999", "A1000",
+                           "ES23.10E9", "1P, E5.0", "1P, 2(E5.0)"}) {
+    EXPECT_NO_THROW(Layout{good}) << good;
+  }
+  EXPECT_EQ(format_rec(Layout("1P, E6.0"), {2.0f}), "2.E+00");
+  EXPECT_EQ(format_rec(Layout("ES23.10E9"), {2.0f}), "2.0000000000E+000000000");
+}
+
+// Wide fields get every digit of the exact value, as printf gives it.
+TEST(Layout, WideFieldsHoldEveryDigit) {
+  const float third = 1.0f / 3.0f;
+  char ref[2048];
+  std::snprintf(ref, sizeof ref, "%70.60E", static_cast<double>(third));
+  EXPECT_EQ(format_rec(Layout("ES70.60"), {third}), ref);
+  std::snprintf(ref, sizeof ref, "%1000.990E", -static_cast<double>(std::numeric_limits<float>::max()));
+  EXPECT_EQ(format_rec(Layout("ES1000.990"), {-std::numeric_limits<float>::max()}), ref);
+  std::snprintf(ref, sizeof ref, "%1000.950f", -static_cast<double>(std::numeric_limits<float>::max()));
+  EXPECT_EQ(format_rec(Layout("F1000.950"), {-std::numeric_limits<float>::max()}), ref);
+}
+
 TEST(ParseNumbers, RealForms) {
+  using F = NumberForm;
   struct Case {
     const char* text;
     int implied;
-    bool ok;
+    NumberForm form;
     float value;
   };
+  const float fmax = std::numeric_limits<float>::max();
+  const float dmin = std::numeric_limits<float>::denorm_min();
   const Case cases[] = {
-      {"1.5", 0, true, 1.5f},      {"-2", 0, true, -2.0f},     {"+.5", 0, true, 0.5f},
-      {"1.0E+02", 0, true, 100.0f}, {"1.0d2", 0, true, 100.0f}, {"1.0-2", 0, true, 0.01f},
-      {"2.5e-1", 0, true, 0.25f},  {"12345", 3, true, 12.345f}, {"1.2345", 3, true, 1.2345f},
-      {"15E1", 1, true, 15.0f},    {"NA", 0, false, 0},        {"1.2.3", 0, false, 0},
-      {"1.0E", 0, false, 0},       {"-", 0, false, 0},         {"1e99", 0, false, 0},
-      {"1e-99", 0, true, 0.0f},    {"0.3", 0, true, 0.3f},     {"***", 0, false, 0},
+      {"1.5", 0, F::ok, 1.5f},        {"-2", 0, F::ok, -2.0f},         {"+.5", 0, F::ok, 0.5f},
+      {"1.0E+02", 0, F::ok, 100.0f},  {"1.0d2", 0, F::ok, 100.0f},     {"1.0-2", 0, F::ok, 0.01f},
+      {"2.5e-1", 0, F::ok, 0.25f},    {"12345", 3, F::ok, 12.345f},    {"1.2345", 3, F::ok, 1.2345f},
+      {"15E1", 1, F::ok, 15.0f},      {"0.3", 0, F::ok, 0.3f},         {"-0", 0, F::ok, -0.0f},
+      {"NA", 0, F::not_a_number, 0},  {"1.2.3", 0, F::not_a_number, 0}, {"1.0E", 0, F::not_a_number, 0},
+      {"-", 0, F::not_a_number, 0},   {"***", 0, F::not_a_number, 0},  {"1e+", 0, F::not_a_number, 0},
+      {"1E5X", 0, F::not_a_number, 0},
+      // Beyond the largest float: out of range, however it is written.
+      {"1e39", 0, F::out_of_range, 0},       {"1e400", 0, F::out_of_range, 0},
+      {"-1e99", 0, F::out_of_range, 0},      {"1e99999999999", 0, F::out_of_range, 0},
+      {"3.40282357e38", 0, F::out_of_range, 0},  // past the midpoint to 2^128
+      {"340282356779733661637539395458142568448", 0, F::out_of_range, 0},
+      {"3.4028235e38", 0, F::ok, fmax},      {"340282356779733661637539395458142568447", 0, F::ok, fmax},
+      // Below the smallest float: the nearest float, 0 or subnormal.
+      {"1e-99", 0, F::ok, 0.0f},             {"-1e-400", 0, F::ok, -0.0f},
+      {"1e-99999999999", 0, F::ok, 0.0f},    {"0e99999999999", 0, F::ok, 0.0f},
+      {"7e-46", 0, F::ok, 0.0f},             {"8e-46", 0, F::ok, dmin},
+      {"1.4e-45", 0, F::ok, dmin},           {"1e-40", 0, F::ok, 1e-40f},
   };
   for (const Case& c : cases) {
     float v = -7.0f;
-    EXPECT_EQ(parse_real(c.text, c.implied, v), c.ok) << c.text;
-    if (c.ok) {
+    EXPECT_EQ(parse_real(c.text, c.implied, v), c.form) << c.text;
+    if (c.form == F::ok) {
       EXPECT_EQ(v, c.value) << c.text;
+      EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
     }
   }
   int i = 0;
@@ -138,6 +185,28 @@ TEST(ParseNumbers, RealForms) {
   EXPECT_EQ(i, -12);
   EXPECT_FALSE(parse_int("1.0", i));
   EXPECT_FALSE(parse_int("99999999999", i));
+}
+
+TEST(ParseNumbers, ManyDigitsReadAtTheirValue) {
+  float v = 0;
+  // 0.000...01 with 100 zeros after the point: 1e-101, below every float.
+  EXPECT_EQ(parse_real("0." + std::string(100, '0') + "1", 0, v), NumberForm::ok);
+  EXPECT_EQ(v, 0.0f);
+  // 0.1 written with 200 digits, and 1 written as 1000...0E-199.
+  EXPECT_EQ(parse_real("0.1" + std::string(199, '0'), 0, v), NumberForm::ok);
+  EXPECT_EQ(v, 0.1f);
+  EXPECT_EQ(parse_real("1" + std::string(199, '0') + "E-199", 0, v), NumberForm::ok);
+  EXPECT_EQ(v, 1.0f);
+  EXPECT_EQ(parse_real(std::string(90, '9'), 0, v), NumberForm::out_of_range);
+  // The midpoint between 1 and the next float, 1 + 2^-24, goes to the even 1;
+  // a 1 in the 177th digit behind it tips it up.
+  const std::string mid = "1.000000059604644775390625";
+  EXPECT_EQ(parse_real(mid, 0, v), NumberForm::ok);
+  EXPECT_EQ(v, 1.0f);
+  EXPECT_EQ(parse_real(mid + std::string(150, '0') + "1", 0, v), NumberForm::ok);
+  EXPECT_EQ(v, std::nextafter(1.0f, 2.0f));
+  EXPECT_EQ(parse_real(mid + std::string(150, '0'), 0, v), NumberForm::ok);
+  EXPECT_EQ(v, 1.0f);
 }
 
 using ReadFixedFile = InFolder;
@@ -183,6 +252,23 @@ TEST(ReadFixed, NotANumberNamesFileLineAndColumns) {
     EXPECT_EQ(e.expected(), "a real number in columns 2-12");
     EXPECT_EQ(e.found(), "\"NA\"");
   }
+}
+
+TEST(ReadFixed, OutOfRangeRealIsAnInputError) {
+  TextSource src(" 1.00000E+99", "site.qwl", 9);
+  float v = 0;
+  try {
+    read_rec(src, Layout("1X, ES11.5"), {&v});
+    FAIL() << "no error";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.line(), 9);
+    EXPECT_EQ(e.expected(), "a real number of magnitude at most 3.4028235E+38 in columns 2-12");
+    EXPECT_EQ(e.found(), "\"1.00000E+99\"");
+  }
+  TextSource tiny(" 1.00000E-99", "site.qwl", 10);
+  v = 5;
+  read_rec(tiny, Layout("1X, ES11.5"), {&v});
+  EXPECT_EQ(v, 0.0f);
 }
 
 TEST(ReadFixed, TextFields) {

@@ -513,6 +513,43 @@ TEST(QwlrunProgram, MalformedNumericEntryIsAnInputError) {
   EXPECT_NE(r.err.find("qwlrun.ctl"), std::string::npos) << r.err;
 }
 
+// A real beyond the largest float, in a control entry or a model row, is an
+// input error naming the file and line; it once read as 0.  The model is read
+// before its qwlcalc file is opened, so none is written.
+TEST(QwlrunProgram, RealsBeyondFloatRangeAreInputErrors) {
+  struct Case {
+    const char* what;
+    void (*change)(Ctl&);
+    std::string model;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"freqhigh", [](Ctl& c) { c.freqs = "0.1 1e400 100"; }, kHomogeneous,
+       " Input error in file \"qwlrun.ctl\", line 32: expected a real number of magnitude at most 3.4028235E+38,"
+       " found \"1e400\"\n"},
+      {"dens_default", [](Ctl& c) { c.dens_default = "1e400"; }, kHomogeneous,
+       " Input error in file \"qwlrun.ctl\", line 16: expected a real number of magnitude at most 3.4028235E+38,"
+       " found \"1e400\"\n"},
+      {"velocity", [](Ctl&) {}, "0 300 2.0 0\n10 1e400 2.0 0\n30 300 2.0 0\n",
+       " Input error in file \"a.vel\", line 2: expected a real number of magnitude at most 3.4028235E+38,"
+       " found \"1e400\"\n"},
+      {"1e39 depth", [](Ctl&) {}, "0 300 2.0 0\n1e39 300 2.0 0\n",
+       " Input error in file \"a.vel\", line 2: expected a real number of magnitude at most 3.4028235E+38,"
+       " found \"1e39\"\n"},
+  };
+  for (const Case& k : cases) {
+    TempDir dir;
+    dir.write("a.vel", k.model);
+    Ctl ctl;
+    k.change(ctl);
+    ctl.list = {"a.vel"};
+    const RunResult r = run(dir, ctl);
+    EXPECT_EQ(r.status, 2) << k.what;
+    EXPECT_EQ(r.err, k.message) << k.what;
+    EXPECT_FALSE(dir.exists("a.vel.qwl")) << k.what;
+  }
+}
+
 TEST(QwlrunProgram, NskipEcho) {
   for (const auto& [nskip, echo] : std::vector<std::pair<std::string, std::string>>{
            {"5", "  nskip =    5"}, {"-1000", "  nskip =  ***"}}) {
