@@ -178,8 +178,10 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
     static const Layout nlay_line("1X, A, 1X, I6");
     write_rec(nu_debug, nlay_line, {" nlay_in = ", nlay_in});
     if (nlay_in > MLAYR) {
+      // The line is taken before the unit is closed: closing ends its line source.
+      const long count_line = src.line_number();
       close_unit(nu_in);
-      return reject_model(f_in, src.line_number(), "a layer count of at most " + std::to_string(MLAYR),
+      return reject_model(f_in, count_line, "a layer count of at most " + std::to_string(MLAYR),
                           std::to_string(nlay_in));
     }
     skip(nu_in, 2);
