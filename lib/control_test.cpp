@@ -11,12 +11,7 @@ namespace {
 
 class Control : public InFolder {
  protected:
-  // Writes the control file c.ctl, names it at the prompt and opens it.
-  void open_ctl(ControlFile& ctl, const std::string& text) {
-    write("c.ctl", text);
-    console("c.ctl\n");
-    ctl.open();
-  }
+  void open_ctl(ControlFile& ctl, const std::string& text) { open_control(ctl, text); }
 };
 
 struct PromptCase {
