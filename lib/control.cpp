@@ -115,11 +115,7 @@ void ControlFile::read_ahead(const std::function<int(ControlFile&)>& run) {
   list_ended_ = false;
   get_lun(nu_ctl_);
   open_read(nu_ctl_, content(f_ctl_, nc_f_ctl_));
-  if (!clash) return;
-  const std::string output = "\"" + clash->output + "\"";
-  if (clash->output_line > 0) refuse(clash->output_line, OUTPUT_EXPECTED, output + ", " + clash->input_what);
-  // An output named by no entry ("debug.out"): the entry naming the input is refused.
-  refuse(clash->input_line, "an input file other than the outputs of the run", output + ", which the run writes");
+  if (clash) refuse(clash->line, clash->expected, clash->found);
 }
 
 void ControlFile::check_date() {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace qwl {
@@ -23,6 +24,7 @@ struct Written {
 struct Planned {
   std::string name;
   long line;
+  bool opened = false;
 };
 
 struct RunFiles {
@@ -52,6 +54,30 @@ Written* written_of(FileId id) {
   }
   return nullptr;
 }
+
+// Where an output will be: the file when it exists, else its folder and its
+// name in it.  A device (nullopt) may take any number of outputs.
+struct Place {
+  FileId id;
+  std::string leaf;
+  bool operator==(const Place&) const = default;
+};
+
+std::optional<Place> place_of(const std::string& name) {
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0) {
+    const std::optional<FileId> id = id_of(st);
+    if (!id) return std::nullopt;
+    return Place{*id, ""};
+  }
+  const std::filesystem::path path(name);
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+  return Place{FileId{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)},
+               path.filename().string()};
+}
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 }  // namespace
 
@@ -114,17 +140,38 @@ void set_reading_ahead(bool on) {
 bool reading_ahead() { return g_run.reading_ahead; }
 
 void plan_output(std::string_view name, long line) {
-  for (const Planned& p : g_run.planned) {
-    if (p.name == name) return;
-  }
   g_run.planned.push_back({std::string(name), line});
 }
 
+void plan_open(std::string_view name) {
+  for (Planned& p : g_run.planned) {
+    if (p.name == name && !p.opened) {
+      p.opened = true;
+      return;
+    }
+  }
+  g_run.planned.push_back({std::string(name), 0, true});
+}
+
 std::optional<PlannedClash> planned_output_clash() {
-  for (const Planned& p : g_run.planned) {
+  const std::vector<Planned>& planned = g_run.planned;
+  for (const Planned& p : planned) {
     const std::optional<FileId> id = regular_file_id(p.name);
-    if (!id) continue;
-    if (const Input* in = input_of(*id)) return PlannedClash{p.name, p.line, in->what, in->line};
+    const Input* in = id ? input_of(*id) : nullptr;
+    if (!in) continue;
+    if (p.line > 0) return PlannedClash{p.line, OUTPUT_EXPECTED, quoted(p.name) + ", " + in->what};
+    return PlannedClash{in->line, "an input file other than the outputs of the run", quoted(p.name) + ", which the run writes"};
+  }
+  for (size_t j = 1; j < planned.size(); ++j) {
+    const std::optional<Place> pj = place_of(planned[j].name);
+    for (size_t i = 0; i < j && pj; ++i) {
+      if (place_of(planned[i].name) != pj) continue;
+      const Planned& named = planned[j].line > 0 ? planned[j] : planned[i];
+      const Planned& other = &named == &planned[j] ? planned[i] : planned[j];
+      const std::string what = other.line > 0 ? "the output named on line " + std::to_string(other.line)
+                                              : "a file the run also writes as " + other.name;
+      return PlannedClash{named.line, OUTPUT_EXPECTED, quoted(named.name) + ", " + what};
+    }
   }
   return std::nullopt;
 }

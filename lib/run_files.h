@@ -48,18 +48,24 @@ void note_closed_output(FileId id);
 // The read-ahead of the control file.
 void set_reading_ahead(bool on);
 bool reading_ahead();
-// An output the run will open, named on control line `line` (0: named by no
-// entry, such as "debug.out").  The first note of a name keeps its line.
+// An output the run will open, named by the entry on control line `line`.
 void plan_output(std::string_view name, long line);
+// An output opened while reading ahead: the planned output of that name not
+// yet opened, else one named by no entry (such as "debug.out").
+void plan_open(std::string_view name);
 
-// A planned output that is an input of the run.
+// The refusal of a planned output: the control line it points to (0: none),
+// what was expected and what was found.
 struct PlannedClash {
-  std::string output;
-  long output_line = 0;
-  std::string input_what;
-  long input_line = 0;
+  long line = 0;
+  std::string expected;
+  std::string found;
 };
-// The first planned output, in the order planned, that is an input of the run.
+// The first planned output, in the order planned, that is an input of the
+// run, else the first that names the same file as an earlier one (two
+// outputs open at once on one file would write over each other).  The
+// refusal points to the output's entry; for an output named by no entry,
+// to the entry naming the input, or to the other output's entry.
 std::optional<PlannedClash> planned_output_clash();
 
 // Forgets everything (a new run; tests).

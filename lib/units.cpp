@@ -214,7 +214,7 @@ void open_write(int lun, std::string_view name) {
   auto u = std::make_unique<Unit>();
   u->name = name;
   if (reading_ahead()) {
-    plan_output(name, 0);
+    plan_open(name);
     u->discard = true;
     g_units[static_cast<size_t>(lun)] = std::move(u);
     return;
