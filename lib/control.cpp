@@ -172,6 +172,7 @@ void ControlFile::ext(std::string& var, int& nc) {
 
 bool ControlFile::input(std::string_view name) {
   if (name.empty()) refuse("the name of a file to read", "an empty line");
+  if (const char* what = not_a_regular_file(name)) input_error(std::string(name), 0, "a file to read", what);
   know_input(name, line(), named_on_line(line()));
   return !reading_ahead();
 }

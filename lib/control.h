@@ -94,9 +94,10 @@ class ControlFile {
   // like the file it is made from.
   void ext(std::string& var, int& nc);
   // An input named by the entry just read (an eta table, a denominator, a
-  // spectrum file), known to the run from here on; an empty name is refused.
-  // True when the run is to read it now, false while the control file is
-  // read ahead.
+  // spectrum file), known to the run from here on.  An empty name is
+  // refused, and so is an existing file that is no regular file (an input
+  // error naming it), before a later entry opens anything.  True when the run
+  // is to read it now, false while the control file is read ahead.
   bool input(std::string_view name);
   // Keyword entry: a whole-line entry, upper-cased over its whole width.
   void keyword(std::string& var, int& nc);

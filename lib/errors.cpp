@@ -43,8 +43,10 @@ void output_error(const std::string& file, int errnum) { throw OutputError(file,
 
 namespace {
 
-// The one reporter: a fault's message as one line on stderr.
+// The one reporter: a fault's message as one line on stderr, after the
+// console lines written before it.
 int report(const std::string& message, int status) {
+  flush_console();
   std::fprintf(stderr, "%s\n", message.c_str());
   std::fflush(stderr);
   return status;

@@ -252,10 +252,15 @@ void close_all_units() {
   if (first) throw *first;
 }
 
-void check_console() {
+void flush_console() {
   std::FILE* f = g_console_out ? g_console_out : stdout;
   errno = 0;
   if (std::fflush(f) != 0 && g_console_errno == 0) g_console_errno = last_error();
+}
+
+void check_console() {
+  std::FILE* f = g_console_out ? g_console_out : stdout;
+  flush_console();
   if (g_console_errno == 0) return;
   const int err = g_console_errno;
   g_console_errno = 0;

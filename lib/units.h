@@ -83,6 +83,8 @@ bool unit_is_open(int lun);
 // Closes every open unit (end of a run); when an output fails to close, the
 // others are closed all the same and the first failure is raised.
 void close_all_units();
+// Writes what the console holds back; a failure is kept for check_console.
+void flush_console();
 // The output error of the first console write that failed since the last
 // check, if any.  run_main checks at the end of every run.
 void check_console();

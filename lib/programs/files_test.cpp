@@ -276,6 +276,7 @@ TEST(Inputs, OnlyRegularFilesAreRead) {
     std::string answer;
     int status;
     std::string message;  // stderr (status 2), or console lines (status 0)
+    std::function<void(const TempDir&)> check = nullptr;
   };
   const std::vector<Case> cases = {
       {"/dev/zero as a listed model", QWLRUN,
@@ -305,6 +306,10 @@ TEST(Inputs, OnlyRegularFilesAreRead) {
          d.write("c.ctl", control(fullresrun_entries("fr.sum", "y", "/dev/zero"), {"m.vel"}));
        },
        "c.ctl", 2, " Input error in file \"/dev/zero\": expected a file to read, found a device\n"},
+      {"/dev/zero as the qwlcalc file, refused before the fullres control file is opened", FULLRESPREP,
+       [](const TempDir& d) { d.write("c.ctl", control(fullresprep_entries("/dev/zero", "nr.ctl"))); }, "c.ctl", 2,
+       " Input error in file \"/dev/zero\": expected a file to read, found a device\n",
+       [](const TempDir& d) { EXPECT_FALSE(d.exists("nr.ctl")); }},
       {"/dev/zero as the spectrum file", GREENTRACE,
        [](const TempDir& d) { d.write("c.ctl", control(greentrace_entries("g.log", "/dev/zero", "out.smc"))); },
        "c.ctl", 2, " Input error in file \"/dev/zero\": expected a file to read, found a device\n"},
@@ -323,6 +328,7 @@ TEST(Inputs, OnlyRegularFilesAreRead) {
       EXPECT_EQ(r.err, "");
       EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     }
+    if (c.check) c.check(dir);
   }
 }
 
