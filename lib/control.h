@@ -73,8 +73,8 @@ class ControlFile {
   // opened for writing or shown, inputs that entries name are not read, and
   // the list is read through (its files become inputs of the run) without
   // processing any.  An output that an entry names and that is an input of
-  // the run is then an input error naming that entry, raised before anything
-  // is opened for writing.  A fault met on the way ends the read-ahead
+  // the run, or the same file as another output, is then an input error
+  // naming that entry, raised before anything is opened for writing.  A fault met on the way ends the read-ahead
   // quietly: the run meets it again in its own order.  Afterwards the control
   // file is read from its start again.
   void read_ahead(const std::function<int(ControlFile&)>& run);
