@@ -32,28 +32,24 @@ std::string head(const char* letter, std::string_view name) {
   return h;
 }
 
-int body() {
+int run(ControlFile& ctl) {
   for (auto& row : coldata)
     for (auto& slot : row)
       for (float& v : slot) v = -999.0f;
-  ControlFile ctl(Program::stepcols);
-  ctl.open();
   ctl.check_date();
   std::string f_out = blank_text(120);
   int nc_f_out = 0, nu_out = -1;
-  ctl.text(f_out, nc_f_out);
+  ctl.output(f_out, nc_f_out);
   get_lun(nu_out);
   open_write(nu_out, content(f_out, nc_f_out));
   int nheaders2skip = 0, ncols2read = 0, ncol4D = 0, ncol4Vs = 0, ncol4S = 0;
   ctl.numbers({&nheaders2skip});
   ctl.numbers({&ncols2read, &ncol4D, &ncol4Vs, &ncol4S});
-  const std::string ctl_name = ctl.name().substr(0, ctl.name_length());
   auto in_row = [&](int n) { return n >= 1 && n <= ncols2read; };
   if (ncols2read < 1 || ncols2read > MCOLS || !in_row(ncol4D) || !in_row(ncol4Vs) || !in_row(ncol4S)) {
-    input_error(ctl_name, source(ctl.unit()).line_number(),
-                "a count of numbers per row from 1 to " + std::to_string(MCOLS) + " and three positions within it",
-                std::to_string(ncols2read) + ", " + std::to_string(ncol4D) + ", " + std::to_string(ncol4Vs) +
-                    ", " + std::to_string(ncol4S));
+    ctl.refuse("a count of numbers per row from 1 to " + std::to_string(MCOLS) + " and three positions within it",
+               std::to_string(ncols2read) + ", " + std::to_string(ncol4D) + ", " + std::to_string(ncol4Vs) + ", " +
+                   std::to_string(ncol4S));
   }
 
   ctl.comments();
@@ -63,8 +59,8 @@ int body() {
   int nc_f_next = 0;
   while (ctl.next_file(f_next, nc_f_next)) {
     if (nfiles == MFILES) {
-      input_error(ctl_name, source(ctl.unit()).line_number(), "at most " + std::to_string(MFILES) + " layer plot files",
-                  "a further file, " + std::string(content(f_next, nc_f_next)));
+      ctl.refuse("at most " + std::to_string(MFILES) + " layer plot files",
+                 "a further file, " + std::string(content(f_next, nc_f_next)));
     }
     ++nfiles;
     f_col[nfiles] = f_next;
@@ -124,4 +120,4 @@ int body() {
 
 }  // namespace
 
-int main() { return run_main(body); }
+int main() { return run_main(Program::stepcols, run); }

@@ -29,22 +29,19 @@ std::string head(int icol, const std::string& f_mdl) {
   return h;
 }
 
-int body() {
+int run(ControlFile& ctl) {
   for (auto& row : coldata)
     for (auto& slot : row)
       for (float& v : slot) v = -999.0f;
-  ControlFile ctl(Program::tzcols);
-  ctl.open();
   std::string f_out = blank_text(120);
   int nc_f_out = 0, nu_out = -1;
-  ctl.text(f_out, nc_f_out);
+  ctl.output(f_out, nc_f_out);
   get_lun(nu_out);
   open_write(nu_out, content(f_out, nc_f_out));
   int icol1 = 0, icol2 = 0;
   ctl.numbers({&icol1, &icol2});
   if (icol1 < 1 || icol1 > 9 || icol2 < 1 || icol2 > 9) {
-    input_error(ctl.name().substr(0, ctl.name_length()), source(ctl.unit()).line_number(),
-                "two column positions from 1 to 9", std::to_string(icol1) + " and " + std::to_string(icol2));
+    ctl.refuse("two column positions from 1 to 9", std::to_string(icol1) + " and " + std::to_string(icol2));
   }
 
   ctl.comments();
@@ -53,9 +50,8 @@ int body() {
   coltools::ProfileHead ph;
   while (ctl.next_file(f_vtt, nc_f_vtt)) {
     if (nfiles == MFILES) {
-      input_error(ctl.name().substr(0, ctl.name_length()), source(ctl.unit()).line_number(),
-                  "at most " + std::to_string(MFILES) + " profile files",
-                  "a further file, " + std::string(content(f_vtt, nc_f_vtt)));
+      ctl.refuse("at most " + std::to_string(MFILES) + " profile files",
+                 "a further file, " + std::string(content(f_vtt, nc_f_vtt)));
     }
     ++nfiles;
     int nu_vtt = -1;
@@ -101,4 +97,4 @@ int body() {
 
 }  // namespace
 
-int main() { return run_main(body); }
+int main() { return run_main(Program::tzcols, run); }

@@ -4,7 +4,7 @@
 // count, model bottom, extrapolation depth to 30 m, v30, reference velocity),
 // the quarter-wavelength frequency of the last row and its reciprocal.  A file
 // without rows, or whose last row has a frequency of 0, has no reciprocal: it
-// is reported on the console and gets no row.
+// is reported and skipped, and gets no row.
 #include <string>
 
 #include "profile_head.h"
@@ -14,15 +14,12 @@ using namespace qwl;
 
 namespace {
 
-int body() {
+int run(ControlFile& ctl) {
   static const Layout head_line("1X, 55X, A, 3X, A, 3X, A, 1X, A, 4X, A, 3X, A, 4X, A, 4X, A");
   static const Layout row_line("1X, A60, 1X, I4, 1X, F6.1, 4X, F4.1, 1X, F6.1, 1X, F6.1, 1X, F7.3, 1X, F7.3");
-  static const Layout text_line("A");
-  ControlFile ctl(Program::tzsumm);
-  ctl.open();
   std::string f_out = blank_text(120);
   int nc_f_out = 0, nu_out = -1;
-  ctl.text(f_out, nc_f_out);
+  ctl.output(f_out, nc_f_out);
   get_lun(nu_out);
   open_write(nu_out, content(f_out, nc_f_out));
   write_rec(nu_out, head_line, {"f_mdl", "nd", "dmax", "d_xtrap", "v30", "vref", "fqtr", "Tqtr"});
@@ -41,15 +38,15 @@ int body() {
     for (int i = 1; i <= ph.nd_out; ++i) {
       read_free(nu_vtt, {&work[1], &work[2], &work[3], &work[4], &work[5], &work[6], &work[7]});
     }
+    const long last_line = source(nu_vtt).line_number();
     close_unit(nu_vtt);
     const float fqtr = work[7];
     if (ph.nd_out <= 0) {
-      write_rec(CONSOLE, text_line, {" ******* FILE " + name + " HAS NO ROWS; no summary row written"});
+      ctl.report_skip(name, 7, "a row count of at least 1", std::to_string(ph.nd_out));
       continue;
     }
     if (fqtr == 0.0f) {
-      write_rec(CONSOLE, text_line,
-                {" ******* FILE " + name + ": fqtr of its last row is 0; no summary row written"});
+      ctl.report_skip(name, last_line, "a quarter-wavelength frequency fqtr other than 0 in the last row", "0");
       continue;
     }
     const float tqtr = static_cast<float>(1.0 / static_cast<double>(fqtr));
@@ -63,4 +60,4 @@ int body() {
 
 }  // namespace
 
-int main() { return run_main(body); }
+int main() { return run_main(Program::tzsumm, run); }

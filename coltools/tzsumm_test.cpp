@@ -58,9 +58,14 @@ TEST(Tzsumm, FilesWithoutAReciprocalGetNoRow) {
   dir.write("tzsumm.ctl", control({"a.tz", "empty.tz", "zero.tz", "a.tz"}, true));
   auto r = run_program(EXE_PATH, dir.path(), "\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find(" ******* FILE empty.tz HAS NO ROWS; no summary row written\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(" ******* FILE zero.tz: fqtr of its last row is 0; no summary row written\n"),
-            std::string::npos);
+  EXPECT_NE(r.out.find(" ******* FILE empty.tz, line 7: expected a row count of at least 1, found 0 *******\n"
+                       " Skipping to next file\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(" ******* FILE zero.tz, line 9: expected a quarter-wavelength frequency fqtr other than 0 in "
+                       "the last row, found 0 *******\n Skipping to next file\n"),
+            std::string::npos)
+      << r.out;
   const std::string row = name60("a.vel") + "    2   25.0     5.0  300.0  600.0   2.500   0.400";
   EXPECT_EQ(dir.lines("summ.out"), (std::vector<std::string>{kHead, row, row}));
 }

@@ -4,25 +4,16 @@
 // The fullres control file is opened as soon as its name is read and grows
 // while the later entries are read; the layer rows are copied one by one from
 // the qwlcalc file.  A fullres control file name that names the control file
-// or the qwlcalc file is refused before anything is opened for writing, since
-// opening it would empty the input before it is read.
-#include <filesystem>
+// or the qwlcalc file is refused before anything is opened for writing (the
+// read-ahead of the control file, control.h), since opening it would empty
+// the input before it is read.
 #include <string>
-#include <system_error>
 
 #include "qwlcalc_util_subs.h"
 
 namespace {
 
 using namespace qwl;
-
-// Whether the two names lead to one file (by name, or the same file on disk).
-bool same_file(std::string_view a, std::string_view b) {
-  if (a == b) return true;
-  std::error_code ec;
-  const bool eq = std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec);
-  return !ec && eq;
-}
 
 void write_head(int nu) {
   write_line(nu, "!Control file for fullres (data lines are free format)");
@@ -43,7 +34,7 @@ void write_freq_comments(int nu) {
   write_line(nu, "! where npts is the number of points in the FFT (a power of 2)");
 }
 
-int body() {
+int run(ControlFile& ctl) {
   static const Layout kStemLine("2X, A");
   static const Layout kFreqLine("1X, I5, 1X, F8.2");
   static const Layout kDepthLine("1X, F7.2");
@@ -61,8 +52,6 @@ int body() {
   int nfreq = 0, nlay_src = 0;
   float fhigh = 0.0f, zdepth = 0.0f, theta_spcfy = 0.0f, qi_spcfy = 0.0f;
 
-  ControlFile ctl(Program::fullresprep);
-  ctl.open();
   ctl.check_date();
 
   ctl.text(f_samp, nc_f_samp);
@@ -73,16 +62,10 @@ int body() {
     ctl.close();
     stop_run();
   }
+  ctl.input(samp);  // read once the entries are done
 
-  ctl.text(f_nr_ctl, nc_f_nr_ctl);
+  ctl.output(f_nr_ctl, nc_f_nr_ctl);
   const std::string nr_ctl(content(f_nr_ctl, nc_f_nr_ctl));
-  const std::string ctl_name(content(ctl.name(), ctl.name_length()));
-  if (same_file(nr_ctl, ctl_name) || same_file(nr_ctl, samp)) {
-    const long line = source(ctl.unit()).line_number();
-    ctl.close();
-    input_error(ctl_name, line, "a fullres control file name other than the control file and the qwlcalc file",
-                "\"" + nr_ctl + "\"");
-  }
   int nu_nr_ctl = 0;
   get_lun(nu_nr_ctl);
   open_write(nu_nr_ctl, nr_ctl);
@@ -154,4 +137,4 @@ int body() {
 
 }  // namespace
 
-int main() { return qwl::run_main(body); }
+int main() { return qwl::run_main(qwl::Program::fullresprep, run); }

@@ -27,6 +27,7 @@ struct Ctl {
   std::string model_freqs = "0.1 20 0", model_log = "y";
   std::string resp_freqs = "0 3.3333333 3", resp_log = "n";
   std::string ref = "800 2.0", aoi = "0", zdepth = "0", nlay_src = "9999", ext = "";
+  std::string columns = "3 1 2 3 4";
   std::vector<std::string> list;
 
   std::string text() const {
@@ -47,7 +48,7 @@ struct Ctl {
     entry("dens_default", "0");
     entry("q_from_model", "n");
     entry("akappa_fixed", "0");
-    entry("ncol, icol_dh, icol_vel, icol_dens, icol_q", "3 1 2 3 4");
+    entry("ncol, icol_dh, icol_vel, icol_dens, icol_q", columns);
     entry("units", units);
     entry("freqlow4model, freqhigh4model, nfreq4model", model_freqs);
     entry("log_spaced_freqs4model", model_log);
@@ -448,7 +449,11 @@ TEST(FullresrunRun, TooLongNameIsReportedAndTheNextModelRuns) {
   ctl.list = {longname, "site1.vel"};
   const RunResult r = run(dir, ctl);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find(" ******* The output names of model file " + longname), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" ******* MODEL FILE " + longname +
+                       ": expected output names of at most 120 characters (name, ext and .FrModelAndAmps.out), "
+                       "found 122 characters *******\n Skipping to next file\n"),
+            std::string::npos)
+      << r.out;
   EXPECT_TRUE(dir.exists("site1.vel_abcdefg.FrAmps.out"));
   // Nothing at all is created for the skipped model.
   int files = 0;
@@ -483,14 +488,16 @@ const Refusal REFUSALS[] = {
     {"zdepth below 0", [](Ctl& c) { c.zdepth = "-1"; }, nullptr, 2,
      "fr.ctl\", line 44: expected a receiver depth zdepth of 0 or more (0 = free surface), found -1.0000E+00"},
     {"4001 response frequencies", [](Ctl& c) { c.resp_freqs = "0.1 10 4001"; }, nullptr, 2,
-     "at most 4000 response frequencies"},
+     "fr.ctl\", line 36: expected a frequency count nfreq_in of at most 4000, found 4001"},
     {"geometric grid from 0", [](Ctl& c) { c.resp_freqs = "0 10 5"; c.resp_log = "y"; }, nullptr, 2,
      "bounds above 0"},
     {"too many model frequencies", [](Ctl& c) { c.model_freqs = "0.5 20 -4001"; }, nullptr, 2,
-     "fr.ctl\", line 32: expected at most 4000 model frequencies, found -4001"},
+     "fr.ctl\", line 32: expected a frequency count nfreq4model of at most 4000 in magnitude, found -4001"},
     {"geometric model grid from 0", [](Ctl& c) { c.model_freqs = "0 20 5"; }, nullptr, 2,
-     "fr.ctl\", line 32: expected model frequency bounds above 0 for geometric spacing, "
+     "fr.ctl\", line 32: expected frequency bounds above 0 for logarithmic spacing, "
      "found freqlow4model = 0.0000E+00, freqhigh4model = 2.0000E+01"},
+    {"density column beyond ncol", [](Ctl& c) { c.columns = "2 1 2 3 4"; }, nullptr, 2,
+     "fr.ctl\", line 28: expected icol_dh, icol_vel and icol_dens from 1 to ncol = 2, found 1, 2 and 3"},
     {"geometric model grid up to 0, bottom frequency lowest", [](Ctl& c) { c.model_freqs = "0.1 0 -5"; }, nullptr, 2,
      "found freqlow4model = 1.0000E-01, freqhigh4model = 0.0000E+00"},
     {"wrong version date", [](Ctl& c) { c.date = "01/01/01"; }, nullptr, 1,
@@ -529,11 +536,8 @@ TEST(FullresrunRun, RefusedAtStartOrStopped) {
     EXPECT_EQ(r.status, t.status) << t.what << "\n" << r.out << r.err;
     const std::string& where = t.status == 1 ? r.out : r.err;
     EXPECT_NE(where.find(t.message), std::string::npos) << t.what << "\n" << r.out << r.err;
-    if (std::string(t.what) != "type_of_depth") {
-      EXPECT_FALSE(dir.exists("site1.vel.FrAmps.out")) << t.what;
-    } else {
-      EXPECT_EQ(dir.read("site1.vel.FrAmps.out"), "");  // nothing written for the stopped model
-    }
+    // The outputs of a model are opened only once it has been computed.
+    EXPECT_FALSE(dir.exists("site1.vel.FrAmps.out")) << t.what;
     EXPECT_FALSE(t.eta == nullptr && dir.exists("eta.txt")) << t.what << ": created by opening it";
   }
 }
@@ -558,7 +562,9 @@ TEST(FullresrunRun, ModelWithoutRowsIsReportedAndSkipped) {
   ctl.list = {"empty.vel", "site1.vel"};
   const RunResult r = run(dir, ctl);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("empty.vel GIVES 0 DEPTH POINTS"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" ******* MODEL FILE empty.vel: expected 2 to 9999 depth points, found 0 *******\n"),
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(dir.lines("site1.vel.FrAmps.out").size(), 30u);
 }
 

@@ -13,7 +13,9 @@
 //     the rows beyond its own count;
 //   - the denominator file must exist (it is never created empty);
 //   - a 21st accepted numerator file, or a file of more than 4000 rows, is
-//     refused with a message and the run ends.
+//     refused with a message and the run ends;
+//   - the log and the table may not be named like an input of the run (an
+//     input error naming the entry, before anything is opened for writing).
 #include <string>
 #include <vector>
 
@@ -56,7 +58,7 @@ void read_denominator(int nu_sum, const std::string& f_ref, int nc_f_ref) {
 }
 
 // Reads the numerator file named in slot nin + 1; true when it is accepted.
-bool read_numerator(int nu_sum, int nu_ctl) {
+bool read_numerator(const ControlFile& ctl, int nu_sum) {
   static const Layout line6("T34, I4, T146, E10.3");
   static const Layout log_head("A, 1X, I2, 1X, I5, 1P, 1X, E10.3");
   static const Layout log_row("1X, I3, 1X, I2, 1P, 4(1X, E10.3)");
@@ -90,9 +92,8 @@ bool read_numerator(int nu_sum, int nu_ctl) {
   }
   close_unit(nu_in);
   if (nin > MNUMER) {
-    input_error(source(nu_ctl).source_name(), source(nu_ctl).line_number(),
-                "at most " + std::to_string(MNUMER) + " accepted numerator files",
-                "a further accepted file, " + std::string(name));
+    ctl.refuse("at most " + std::to_string(MNUMER) + " accepted numerator files",
+               "a further accepted file, " + std::string(name));
   }
   nfreq_in_slot[nin] = nfreq_in;
   write_free(CONSOLE, {" Finished with file: ", name});
@@ -153,25 +154,22 @@ void write_table(int nu_out, const std::string& f_ref, int nc_f_ref) {
   }
 }
 
-int body() {
-  ControlFile ctl(Program::gainquot);
-  ctl.open();
+int run(ControlFile& ctl) {
   std::string f_sum = blank_text(200), f_out = blank_text(200), f_ref = blank_text(200);
   int nc_f_sum = 0, nc_f_out = 0, nc_f_ref = 0;
   int nu_sum = -1, nu_out = -1;
-  ctl.text(f_sum, nc_f_sum);
+  ctl.output(f_sum, nc_f_sum);
   get_lun(nu_sum);
   open_write(nu_sum, content(f_sum, nc_f_sum));
-  ctl.text(f_out, nc_f_out);
+  ctl.output(f_out, nc_f_out);
   get_lun(nu_out);
   open_write(nu_out, content(f_out, nc_f_out));
   ctl.text(f_ref, nc_f_ref);
-  read_denominator(nu_sum, f_ref, nc_f_ref);
+  if (ctl.input(content(f_ref, nc_f_ref))) read_denominator(nu_sum, f_ref, nc_f_ref);
 
   ctl.comments();
   for (auto& name : f_in) name = blank_text(200);
-  const int nu_ctl = ctl.unit();
-  while (ctl.next_file(f_in[nin + 1], nc_f_in[nin + 1])) read_numerator(nu_sum, nu_ctl);
+  while (ctl.next_file(f_in[nin + 1], nc_f_in[nin + 1])) read_numerator(ctl, nu_sum);
 
   write_table(nu_out, f_ref, nc_f_ref);
   close_unit(nu_sum);
@@ -181,4 +179,4 @@ int body() {
 
 }  // namespace
 
-int main() { return run_main(body); }
+int main() { return run_main(Program::gainquot, run); }

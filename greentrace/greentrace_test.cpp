@@ -105,7 +105,7 @@ TEST(Greentrace, TransformLength) {
     int nfreq;
     int status;
     const char* log6;
-    const char* console;  // the quitting line, or "" when accepted
+    const char* message;  // the quitting line (status 1), the input error (status 2), or "" when accepted
   };
   const Case cases[] = {
       {1025, 0, "  npts, ln2_npts =    2048     11", ""},
@@ -115,8 +115,9 @@ TEST(Greentrace, TransformLength) {
       {2, 0, "  npts, ln2_npts =       2      1", ""},
       {1, 1, "  npts, ln2_npts =       0      0", "  npts =       0  not a power of 2; QUITTING"},
       {0, 1, "  npts, ln2_npts =      -2      0", "  npts =      -2  not a power of 2; QUITTING"},
-      {32769, 1, "  npts, ln2_npts =   65536     16",
-       "  npts =   65536  is longer than the largest transform, 32768; QUITTING"},
+      {32769, 2, "  npts, ln2_npts =   65536     16",
+       " Input error in file \"spectrum.out\", line 6: expected at most 16385 spectrum rows (a transform of at most "
+       "32768 samples), found 32769"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nfreq);
@@ -132,7 +133,7 @@ TEST(Greentrace, TransformLength) {
     EXPECT_EQ(log[5], c.log6);
     if (c.status != 0) {
       EXPECT_EQ(log.size(), 6u);
-      EXPECT_NE(r.out.find(std::string(c.console) + "\n"), std::string::npos) << r.out;
+      EXPECT_NE((c.status == 1 ? r.out : r.err).find(std::string(c.message) + "\n"), std::string::npos) << r.out << r.err;
       EXPECT_EQ(dir.read("out.smc"), "");
     } else {
       Record rec = read_back(dir);

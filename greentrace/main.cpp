@@ -7,8 +7,11 @@
 //    error naming it, and no empty file of that name is created;
 //  - fewer than 2 spectrum rows give the not-a-power-of-2 line and the stop,
 //    like any other length that is not a power of 2;
-//  - a transform longer than 32768 samples (the capacity of the arrays) is
-//    refused with its own line and the stop;
+//  - a transform longer than 32768 samples (the capacity of the arrays) is an
+//    input error naming the spectrum file's count line;
+//  - the log and the output may not be named like the spectrum file or the
+//    control file (an input error naming the entry, before anything is
+//    opened for writing);
 //  - the output file is created empty when the run reaches its name and no
 //    file of that name exists; an existing one keeps its content until the
 //    SMC writer replaces it.
@@ -31,13 +34,7 @@ constexpr int MXCOMMENTS = 500;
 float freq[MXARR + 1], areal_fullres[MXARR + 1], aimag_fullres[MXARR + 1], S[MXARR + 1];
 std::complex<float> FS[MXARR + 1];
 
-void quit_on_length(int npts, const char* why) {
-  static const Layout kLengthLine("1X, A, 1X, I6, 1X, A");
-  write_rec(CONSOLE, kLengthLine, {" npts = ", npts, why});
-  stop_run();
-}
-
-int body() {
+int run(ControlFile& ctl) {
   static const Layout kLogReal("1X, A, 1X, ES11.4");
   static const Layout kLogInt("1X, A, 1X, I6");
   static const Layout kLogTwoInts("1X, A, 1X, I6, 1X, I6");
@@ -50,19 +47,19 @@ int body() {
   float tshift = 0.0f;
   const float twopi = static_cast<float>(8.0 * std::atan(1.0));
 
-  ControlFile ctl(Program::greentrace);
-  ctl.open();
   ctl.check_date();
-  ctl.text(f_sum, nc_f_sum);
+  ctl.output(f_sum, nc_f_sum);
   int nu_sum = 0;
   get_lun(nu_sum);
   open_write(nu_sum, content(f_sum, nc_f_sum));
   ctl.text(f_fs, nc_f_fs);
   const std::string fs_name(content(f_fs, nc_f_fs));
   int nu_fs = 0;
-  get_lun(nu_fs);
-  open_read(nu_fs, fs_name);
-  ctl.text(f_out, nc_f_out);
+  if (ctl.input(fs_name)) {
+    get_lun(nu_fs);
+    open_read(nu_fs, fs_name);
+  }
+  ctl.output(f_out, nc_f_out);
   const std::string out_name(content(f_out, nc_f_out));
   if (!file_exists(out_name)) {
     int nu_out = 0;
@@ -79,6 +76,7 @@ int body() {
   float fhigh = 0.0f;
   skip(nu_fs, 5);
   read_after_equals(nu_fs, 500, &nfreq, "the count nfreq");
+  const long nfreq_line = source(nu_fs).line_number();
   write_rec(nu_sum, kLogInt, {" nfreq = ", nfreq});
   read_after_equals(nu_fs, 500, &fhigh, "the highest frequency fhigh");
   write_rec(nu_sum, kLogReal, {" fhigh = ", fhigh});
@@ -93,9 +91,16 @@ int body() {
       npts_wide > 0 ? static_cast<int>(std::log(static_cast<double>(npts_wide)) / std::log(2.0)) : 0;
   write_rec(nu_sum, kLogTwoInts, {" npts, ln2_npts = ", npts, ln2_npts});
   if (npts_wide < 1 || std::ldexp(1.0f, ln2_npts) != static_cast<float>(npts_wide)) {
-    quit_on_length(npts, " not a power of 2; QUITTING");
+    static const Layout kLengthLine("1X, A, 1X, I6, 1X, A");
+    write_rec(CONSOLE, kLengthLine, {" npts = ", npts, " not a power of 2; QUITTING"});
+    stop_run();
   }
-  if (npts_wide > MXNPW2) quit_on_length(npts, " is longer than the largest transform, 32768; QUITTING");
+  if (npts_wide > MXNPW2) {
+    input_error(fs_name, nfreq_line,
+                "at most " + std::to_string(MXNPW2 / 2 + 1) + " spectrum rows (a transform of at most " +
+                    std::to_string(MXNPW2) + " samples)",
+                std::to_string(nfreq));
+  }
   const int NPW2 = npts;
   const int M = NPW2 / 2 + 1;
 
@@ -158,4 +163,4 @@ int body() {
 
 }  // namespace
 
-int main() { return qwl::run_main(body); }
+int main() { return qwl::run_main(qwl::Program::greentrace, run); }

@@ -1,7 +1,10 @@
 #include "control.h"
 
+#include <optional>
+
 #include "errors.h"
 #include "freeformat.h"
+#include "run_files.h"
 #include "text.h"
 
 namespace qwl {
@@ -17,29 +20,34 @@ using LV = ListVariant;
 const ProgramValues kValues[] = {
     {"qwlrun", true, "   Enter name of control file (cr=qwlrun.ctl; ctl-brk to quit): ", PS::open_line, 120,
      DR::first_four_blank, "qwlrun.ctl", false, "07/09/18", DM::two_line, LV::stop_or_end, 120, true, false, 200,
-     100, 120},
+     100, 120, "MODEL FILE"},
     {"fullresrun", true, "   Enter name of control file (cr=fullresrun.ctl; ctl-brk to quit): ", PS::open_line, 120,
      DR::first_four_blank, "fullresrun.ctl", false, "02/06/24", DM::two_line, LV::stop_or_end, 120, true, false, 200,
-     100, 120},
+     100, 120, "MODEL FILE"},
     {"gainquot", true, "   Enter name of control file (cr=gainquot.ctl; ctl-brk to quit): ", PS::open_line, 200,
-     DR::first_four_blank, "gainquot.ctl", false, nullptr, DM::none, LV::stop_only, 80, false, true, 50, 100, 80},
+     DR::first_four_blank, "gainquot.ctl", false, nullptr, DM::none, LV::stop_only, 80, false, true, 50, 100, 80, "FILE"},
     {"slabfit", false, " Enter name of control file (Enter = slabfit.ctl; ctl-brk to quit): ", PS::open_line, 40,
-     DR::all_blank, "slabfit.ctl", false, "09/16/21", DM::two_line, LV::pairs, 200, true, false, 50, 80, 200},
+     DR::all_blank, "slabfit.ctl", false, "09/16/21", DM::two_line, LV::pairs, 200, true, false, 50, 80, 200, "MODEL FILE"},
     {"tzprof", false, " Enter name of control file (Enter = tzprof.ctl; ctl-brk to quit): ", PS::open_line, 40,
-     DR::all_blank, "tzprof.ctl", false, "02/12/16", DM::two_line, LV::stop_or_end, 200, true, false, 50, 80, 200},
+     DR::all_blank, "tzprof.ctl", false, "02/12/16", DM::two_line, LV::stop_or_end, 200, true, false, 50, 80, 200, "MODEL FILE"},
     {"greentrace", false, " Enter name of control file (\"Enter\" = greentrace.ctl; ctl-brk to quit): ", PS::own_line,
      200, DR::blank_after_trimming, "greentrace.ctl", true, "12/20/15", DM::greentrace, LV::none, 0, false, false, 60,
-     100, 200},
+     100, 200, "FILE"},
     {"stepcols", false, " Enter name of control file (cr = stepcols.ctl; ctl-brk to quit): ", PS::open_line, 80,
-     DR::all_blank, "stepcols.ctl", false, "12/15/14", DM::two_line, LV::stop_only, 100, false, true, 50, 80, 100},
+     DR::all_blank, "stepcols.ctl", false, "12/15/14", DM::two_line, LV::stop_only, 100, false, true, 50, 80, 100, "FILE"},
     {"tzcols", false, " Enter name of control file (cr = tzcols.ctl; ctl-brk to quit): ", PS::open_line, 80,
-     DR::all_blank, "tzcols.ctl", false, nullptr, DM::none, LV::stop_only, 100, false, true, 50, 80, 100},
+     DR::all_blank, "tzcols.ctl", false, nullptr, DM::none, LV::stop_only, 100, false, true, 50, 80, 100, "FILE"},
     {"fullresprep", false, " Enter name of control file (cr=fullresprep.ctl; ctl-brk to quit): ", PS::open_line, 300,
      DR::first_four_blank, "fullresprep.ctl", false, "09/09/11", DM::fullresprep, LV::none, 0, false, false, 200, 100,
-     300},
+     300, "FILE"},
     {"tzsumm", false, " Enter name of control file (cr = tzsumm.ctl; ctl-brk to quit): ", PS::open_line, 80,
-     DR::all_blank, "tzsumm.ctl", false, nullptr, DM::none, LV::stop_or_end, 100, false, false, 50, 80, 100},
+     DR::all_blank, "tzsumm.ctl", false, nullptr, DM::none, LV::stop_or_end, 100, false, false, 50, 80, 100, "FILE"},
 };
+
+// Thrown while the control file is read ahead, when its reading is done.
+struct ReadAheadDone {};
+
+std::string named_on_line(long line) { return "the file named on line " + std::to_string(line); }
 
 }  // namespace
 
@@ -50,7 +58,7 @@ ControlFile::ControlFile(Program program)
       f_ctl_(blank_text(values_.answer_width)),
       cmnts2skip_(values_.comment_lines, values_.comment_chars) {}
 
-ControlFile::~ControlFile() { close(); }
+ControlFile::~ControlFile() { close_unit_only(); }
 
 void ControlFile::open() {
   if (values_.empty_line_first) write_line(CONSOLE, "");
@@ -87,8 +95,27 @@ void ControlFile::open() {
       write_line(CONSOLE, " ******* FILE DOES NOT EXIST ******* ");
     }
   }
+  know_input(content(f_ctl_, nc_f_ctl_), 0, "the control file");
   get_lun(nu_ctl_);
   open_read(nu_ctl_, content(f_ctl_, nc_f_ctl_));
+}
+
+void ControlFile::read_ahead(const std::function<int(ControlFile&)>& run) {
+  begin_reading_ahead();
+  try {
+    run(*this);
+  } catch (const ReadAheadDone&) {
+  } catch (const InputError&) {
+  } catch (const OutputError&) {
+  } catch (const RunStopped&) {
+  }
+  const std::optional<PlannedClash> clash = planned_output_clash();
+  end_reading_ahead();
+  close_unit_only();
+  list_ended_ = false;
+  get_lun(nu_ctl_);
+  open_read(nu_ctl_, content(f_ctl_, nc_f_ctl_));
+  if (clash) refuse(clash->line, clash->expected, clash->found);
 }
 
 void ControlFile::check_date() {
@@ -132,6 +159,34 @@ void ControlFile::text(std::string& var, int& nc) {
   trim_c(var, nc);
 }
 
+void ControlFile::output(std::string& var, int& nc) {
+  text(var, nc);
+  if (nc == 0) refuse("the name of a file to write", "an empty line");
+  if (reading_ahead()) plan_output(content(var, nc), line());
+}
+
+void ControlFile::ext(std::string& var, int& nc) {
+  text(var, nc);
+  if (nc == 0) refuse("a non-empty ext (an empty one names every output file like its model file)", "an empty line");
+}
+
+bool ControlFile::input(std::string_view name) {
+  if (name.empty()) refuse("the name of a file to read", "an empty line");
+  if (const char* what = not_a_regular_file(name)) input_error(std::string(name), 0, "a file to read", what);
+  know_input(name, line(), named_on_line(line()));
+  return !reading_ahead();
+}
+
+long ControlFile::line() const { return source(nu_ctl_).line_number(); }
+
+void ControlFile::refuse(const std::string& expected, const std::string& found) const {
+  refuse(line(), expected, found);
+}
+
+void ControlFile::refuse(long line, const std::string& expected, const std::string& found) const {
+  input_error(std::string(content(f_ctl_, nc_f_ctl_)), line, expected, found);
+}
+
 void ControlFile::keyword(std::string& var, int& nc) {
   text(var, nc);
   upstr(var);
@@ -151,6 +206,11 @@ void ControlFile::numbers(std::initializer_list<Target> targets) {
 }
 
 bool ControlFile::next_list_line(std::string& name, int& nc) {
+  if (reading_ahead()) read_list_ahead();
+  return read_list_line(name, nc);
+}
+
+bool ControlFile::read_list_line(std::string& name, int& nc) {
   if (list_ended_) return false;
   std::string buf = blank_text(values_.list_width);
   for (;;) {
@@ -176,20 +236,59 @@ bool ControlFile::next_list_line(std::string& name, int& nc) {
   }
 }
 
-bool ControlFile::exists_or_report(std::string_view name) const {
-  if (file_exists(name)) return true;
-  report_missing_file(name);
+void ControlFile::read_list_ahead() {
+  std::string name = blank_text(values_.list_width), out = blank_text(values_.list_width);
+  int nc = 0, nc_out = 0;
+  if (values_.list == ListVariant::pairs) {
+    // The model of a pair is named on the first of its two lines.
+    while (read_pair_lines(name, nc, out, nc_out)) know_input(content(name, nc), line() - 1, named_on_line(line() - 1));
+  } else {
+    while (read_list_line(name, nc)) know_input(content(name, nc), line(), named_on_line(line()));
+  }
+  throw ReadAheadDone{};
+}
+
+bool ControlFile::listed_file_ok(std::string_view name) const {
+  if (!file_exists(name)) {
+    report_missing_file(name);
+    return false;
+  }
+  if (const char* what = not_a_regular_file(name)) {
+    report_skip(name, 0, "a file to read", what);
+    return false;
+  }
+  if (written_by_run(name)) {
+    report_skip(name, 0, "an input file of the run", "a file this run has written");
+    return false;
+  }
+  return true;
+}
+
+bool ControlFile::output_ok(std::string_view listed, std::string_view out) const {
+  const std::string refusal = write_refusal(out);
+  if (refusal.empty()) return true;
+  report_skip(listed, 0, OUTPUT_EXPECTED, "\"" + std::string(out) + "\", " + refusal);
   return false;
+}
+
+void ControlFile::report_skip(std::string_view name, long line, const std::string& expected,
+                              const std::string& found) const {
+  report_skipped(values_.listed_kind, name, line, expected, found);
 }
 
 bool ControlFile::next_file(std::string& name, int& nc) {
   while (next_list_line(name, nc)) {
-    if (exists_or_report(content(name, nc))) return true;
+    if (listed_file_ok(content(name, nc))) return true;
   }
   return false;
 }
 
 bool ControlFile::next_pair_lines(std::string& in, int& nc_in, std::string& out, int& nc_out) {
+  if (reading_ahead()) read_list_ahead();
+  return read_pair_lines(in, nc_in, out, nc_out);
+}
+
+bool ControlFile::read_pair_lines(std::string& in, int& nc_in, std::string& out, int& nc_out) {
   if (list_ended_) return false;
   std::string buf1 = blank_text(values_.list_width), buf2 = blank_text(values_.list_width);
   for (;;) {
@@ -219,14 +318,29 @@ bool ControlFile::next_pair_lines(std::string& in, int& nc_in, std::string& out,
 
 bool ControlFile::next_pair(std::string& in, int& nc_in, std::string& out, int& nc_out) {
   while (next_pair_lines(in, nc_in, out, nc_out)) {
-    if (exists_or_report(content(in, nc_in))) return true;
+    if (listed_file_ok(content(in, nc_in))) return true;
   }
   return false;
 }
 
 void ControlFile::close() {
+  if (reading_ahead()) throw ReadAheadDone{};
+  close_unit_only();
+}
+
+void ControlFile::close_unit_only() {
   if (nu_ctl_ >= 0 && unit_is_open(nu_ctl_)) close_unit(nu_ctl_);
   nu_ctl_ = -1;
+}
+
+int run_main(Program program, const std::function<int(ControlFile&)>& run) {
+  return run_main([&] {
+    forget_run_files();
+    ControlFile ctl(program);
+    ctl.open();
+    ctl.read_ahead(run);
+    return run(ctl);
+  });
 }
 
 bool units_ok(const std::string& units_c) {
@@ -239,6 +353,19 @@ bool units_ok(const std::string& units_c) {
 void report_missing_file(std::string_view name) {
   write_line(CONSOLE, " ******* FILE " + std::string(name) + " DOES NOT EXIST ******* ");
   write_line(CONSOLE, " Skipping to next file");
+}
+
+void report_skipped(std::string_view kind, std::string_view name, long line, const std::string& expected,
+                    const std::string& found) {
+  std::string where = " ******* " + std::string(kind) + " " + std::string(name);
+  if (line > 0) where += ", line " + std::to_string(line);
+  write_line(CONSOLE, where + ": expected " + expected + ", found " + found + " *******");
+  write_line(CONSOLE, " Skipping to next file");
+}
+
+bool reject_model(std::string_view f_mdl, long line, const std::string& expected, const std::string& found) {
+  report_skipped("MODEL FILE", f_mdl, line, expected, found);
+  return false;
 }
 
 }  // namespace qwl

@@ -11,12 +11,7 @@ namespace {
 
 class Control : public InFolder {
  protected:
-  // Writes the control file c.ctl, names it at the prompt and opens it.
-  void open_ctl(ControlFile& ctl, const std::string& text) {
-    write("c.ctl", text);
-    console("c.ctl\n");
-    ctl.open();
-  }
+  void open_ctl(ControlFile& ctl, const std::string& text) { open_control(ctl, text); }
 };
 
 struct PromptCase {
@@ -233,6 +228,93 @@ TEST_F(Control, SlabfitPairLinesWithoutExistenceTest) {
   while (ctl.next_pair_lines(in, ni, out, no)) got.push_back(std::string(content(in, ni)) + ">" + std::string(content(out, no)));
   EXPECT_EQ(got, (std::vector<std::string>{"missing>out0", "m1>"}));
   EXPECT_EQ(console_output().find("DOES NOT EXIST"), std::string::npos);
+}
+
+// A run as a program writes it: an output entry opened at once, a console
+// line, the list processed one file at a time.
+int table_run(ControlFile& ctl) {
+  std::string out = blank_text(120), name = blank_text(120);
+  int nc = 0, lun = 0;
+  ctl.output(out, nc);
+  get_lun(lun);
+  open_write(lun, content(out, nc));
+  write_line(CONSOLE, " shown by the run");
+  ctl.comments();
+  while (ctl.next_file(name, nc)) write_line(lun, content(name, nc));
+  return 0;
+}
+
+// The read-ahead runs the program's own reading, silently and without opening
+// an output, and reads the list through: the listed files are then inputs of
+// the run, and an output entry named like one is refused before anything is
+// opened.  Afterwards the control file is read from its start.
+TEST_F(Control, ReadAheadKnowsTheInputsBeforeAnythingIsOpened) {
+  write("m1.vel", "model\n");
+  {
+    ControlFile ctl(Program::tzsumm);
+    open_ctl(ctl, "! table\nm1.vel\n! list\nm2.vel\nm1.vel\n");
+    const size_t before = console_output().size();
+    try {
+      ctl.read_ahead(table_run);
+      ADD_FAILURE() << "no refusal";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.message(), " Input error in file \"c.ctl\", line 2: expected an output file other than the inputs "
+                             "and the open outputs of the run, found \"m1.vel\", the file named on line 5");
+    }
+    EXPECT_EQ(console_output().size(), before);
+    EXPECT_EQ(read("m1.vel"), "model\n");
+  }
+  forget_run_files();
+  ControlFile ctl(Program::tzsumm);
+  open_ctl(ctl, "! table\nt.out\n! list\nm1.vel\nt.out\n");
+  const int unit = ctl.unit();
+  const size_t before = console_output().size();
+  ctl.read_ahead(table_run);
+  EXPECT_EQ(console_output().size(), before);
+  EXPECT_FALSE(exists("t.out"));
+  EXPECT_EQ(ctl.unit(), unit);
+  EXPECT_EQ(table_run(ctl), 0);
+  close_all_units();
+  EXPECT_EQ(read("t.out"), "m1.vel\n");  // t.out itself: a file the run has written
+  EXPECT_NE(console_output().find(" ******* FILE t.out: expected an input file of the run, found a file this run "
+                                  "has written *******\n Skipping to next file\n"),
+            std::string::npos);
+}
+
+// Two outputs named alike, or an entry naming an output that the run opens
+// by a fixed name, are refused at the entry.
+TEST_F(Control, ReadAheadRefusesTwoOutputsOfOneFile) {
+  auto two_outputs = [](ControlFile& ctl) {
+    std::string a = blank_text(120), b = blank_text(120);
+    int na = 0, nb = 0, lun = 0;
+    ctl.output(a, na);
+    ctl.output(b, nb);
+    get_lun(lun);
+    open_write(lun, content(a, na));
+    get_lun(lun);
+    open_write(lun, content(b, nb));
+    get_lun(lun);
+    open_write(lun, "debug.out");
+    ctl.close();
+    return 0;
+  };
+  const std::pair<const char*, const char*> cases[] = {
+      {"! log\nx.out\n! table\n./x.out\n", "line 4: expected an output file other than the inputs and the open "
+                                           "outputs of the run, found \"./x.out\", the output named on line 2"},
+      {"! log\nx.log\n! table\ndebug.out\n", "line 4: expected an output file other than the inputs and the open "
+                                             "outputs of the run, found \"debug.out\", a file the run also writes as "
+                                             "debug.out"}};
+  for (const auto& [text, message] : cases) {
+    forget_run_files();
+    ControlFile ctl(Program::gainquot);
+    open_ctl(ctl, text);
+    try {
+      ctl.read_ahead(two_outputs);
+      ADD_FAILURE() << "no refusal";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.message(), " Input error in file \"c.ctl\", " + std::string(message));
+    }
+  }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "control.h"
 #include "program_runner.h"
+#include "run_files.h"
 #include "units.h"
 
 namespace qwl {
@@ -24,6 +26,7 @@ class InFolder : public ::testing::Test {
   }
   void TearDown() override {
     close_all_units();
+    forget_run_files();
     set_console(nullptr, nullptr);
     std::fclose(out_);
     std::filesystem::current_path(old_);
@@ -46,6 +49,12 @@ class InFolder : public ::testing::Test {
   void write(const std::string& name, const std::string& content) { dir_.write(name, content); }
   std::string read(const std::string& name) { return dir_.read(name); }
   bool exists(const std::string& name) { return dir_.exists(name); }
+  // Writes the control file c.ctl, names it at the prompt and opens it.
+  void open_control(ControlFile& ctl, const std::string& text) {
+    write("c.ctl", text);
+    console("c.ctl\n");
+    ctl.open();
+  }
   int open_in(const std::string& name) {
     int lun = 0;
     get_lun(lun);

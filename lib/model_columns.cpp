@@ -1,6 +1,8 @@
 #include "model_columns.h"
 
+#include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "errors.h"
 #include "freeformat.h"
@@ -26,33 +28,52 @@ float fill_qi(float q_in, const ModelColumnSettings& s) {
   return qi > 1.0f ? static_cast<float>(1.0 / qi) : qi;
 }
 
-bool column_in_range(int icol, int ncol) { return icol >= 1 && icol <= ncol; }
+// "a, b and c"
+std::string listing(const std::vector<std::string>& parts) {
+  std::string s;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    if (k > 0) s += k + 1 == parts.size() ? " and " : ", ";
+    s += parts[k];
+  }
+  return s;
+}
 
 }  // namespace
 
-bool model_columns_ok(const ModelColumnSettings& s) {
-  static const Layout bad_ncol(
-      "\" ERROR: ncol = \", A, \"; a model row may hold 1 to 10 values; STOP!!!\"");
-  static const Layout bad_col("\" ERROR: \", A, \" = \", A, \" is not a column from 1 to ncol = \", A, \"; STOP!!!\"");
-  if (s.ncol < 1 || s.ncol > MCOLS) {
-    write_rec(CONSOLE, bad_ncol, {std::to_string(s.ncol)});
-    return false;
+void check_model_columns(const ControlFile& ctl, int ncol, std::span<const ColumnEntry> cols) {
+  if (ncol < 1 || ncol > MCOLS) {
+    ctl.refuse("ncol, the numbers per model row, from 1 to " + std::to_string(MCOLS), std::to_string(ncol));
   }
-  const struct {
-    const char* name;
-    int icol;
-    bool used;
-  } cols[] = {{"icol_dh", s.icol_dh, true},
-              {"icol_vel", s.icol_vel, true},
-              {"icol_dens", s.icol_dens, s.dens_from_model},
-              {"icol_q", s.icol_q, s.q_from_model}};
-  for (const auto& c : cols) {
-    if (c.used && !column_in_range(c.icol, s.ncol)) {
-      write_rec(CONSOLE, bad_col, {c.name, std::to_string(c.icol), std::to_string(s.ncol)});
-      return false;
-    }
+  std::vector<std::string> names, values;
+  bool bad = false;
+  for (const ColumnEntry& c : cols) {
+    names.emplace_back(c.name);
+    values.push_back(std::to_string(c.icol));
+    bad = bad || c.icol < 1 || c.icol > ncol;
   }
-  return true;
+  if (bad) ctl.refuse(listing(names) + " from 1 to ncol = " + std::to_string(ncol), listing(values));
+}
+
+void check_model_columns(const ControlFile& ctl, const ModelColumnSettings& s) {
+  ColumnEntry cols[4] = {{"icol_dh", s.icol_dh}, {"icol_vel", s.icol_vel}};
+  size_t n = 2;
+  if (s.dens_from_model) cols[n++] = {"icol_dens", s.icol_dens};
+  if (s.q_from_model) cols[n++] = {"icol_q", s.icol_q};
+  check_model_columns(ctl, s.ncol, std::span<const ColumnEntry>(cols, n));
+}
+
+void check_construction_grid(const ControlFile& ctl, long line, const char* const names[3], float low, float high,
+                             int n, bool log_spaced) {
+  if (std::abs(static_cast<long>(n)) > MNFREQS) {
+    ctl.refuse(line, "a frequency count " + std::string(names[2]) + " of at most " + std::to_string(MNFREQS) +
+                         " in magnitude",
+               std::to_string(n));
+  }
+  const bool low_used = n >= 2, high_used = n >= 2 || n <= -2;
+  if (log_spaced && ((low_used && !(low > 0.0f)) || (high_used && !(high > 0.0f)))) {
+    ctl.refuse(line, "frequency bounds above 0 for logarithmic spacing",
+               std::string(names[0]) + " = " + value_text(low) + ", " + names[1] + " = " + value_text(high));
+  }
 }
 
 void read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
@@ -107,12 +128,22 @@ int model_point_count(const ModelRows& rows, char constant_vel) {
 }
 
 bool model_size_ok(std::string_view f_mdl, int ndepths) {
-  static const Layout bad_size(
-      "\" ******* MODEL FILE \", A, \" GIVES \", A, \" DEPTH POINTS; 2 TO 9999 ARE NEEDED ******* \"");
   if (ndepths >= 2 && ndepths <= MDEPTHS) return true;
-  write_rec(CONSOLE, bad_size, {f_mdl, std::to_string(ndepths)});
-  write_line(CONSOLE, " Skipping to next file");
-  return false;
+  return reject_model(f_mdl, 0, "2 to " + std::to_string(MDEPTHS) + " depth points", std::to_string(ndepths));
+}
+
+int interval_count(const piecewise_continuous_model& m, int ndepths) {
+  int n = 0;
+  for (int k = 2; k <= ndepths; ++k) n += m.depth[static_cast<size_t>(k)] != m.depth[static_cast<size_t>(k - 1)];
+  return n;
+}
+
+bool model_layers_ok(std::string_view f_mdl, const piecewise_continuous_model& m, int ndepths, int nfreq_in) {
+  if (nfreq_in != 0) return true;
+  const int n = interval_count(m, ndepths);
+  if (n <= MNFREQS) return true;
+  return reject_model(f_mdl, 0, "at most " + std::to_string(MNFREQS) + " layers at the model's own points",
+                      std::to_string(n) + " layers");
 }
 
 ModelBuild build_model_points(const ModelColumnSettings& s, const ModelRows& rows, char constant_vel,
@@ -123,7 +154,8 @@ ModelBuild build_model_points(const ModelColumnSettings& s, const ModelRows& row
   const std::string_view tod = content(s.type_of_depth, s.nc_type_of_depth);
   const int npoints = model_point_count(rows, constant_vel);
   if (npoints > MDEPTHS) {
-    input_error("", 0, "a model of at most 9999 depth points", std::to_string(npoints) + " points");
+    input_error("", 0, "a model of at most " + std::to_string(MDEPTHS) + " depth points",
+                std::to_string(npoints) + " points");
   }
 
   auto set_point = [&](int k, float depth, int row) {

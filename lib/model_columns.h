@@ -6,6 +6,7 @@
 // The reading is split into steps so that each program can write its own
 // lines (and open its own files) in between, and none of it writes a file:
 //
+//   check_model_columns(ctl, settings);                  // at the column entry
 //   read_model_rows(name, settings, cmnts2skip, rows);   // rows as read
 //   char kind = decide_model_kind(name, rows);           // console warning for 'N'
 //   int n = model_point_count(rows, kind);               // points it will give
@@ -20,7 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include <span>
+
 #include "capacities.h"
+#include "control.h"
 #include "qwl.h"
 #include "units.h"
 
@@ -59,10 +63,27 @@ struct ModelRows {
   int nentries = 0;
 };
 
-// Whether the column numbers can be used: ncol from 1 to MCOLS and every
-// column that is read from 1 to ncol.  Otherwise one console line saying what
-// is wrong, and false (the caller stops).
-bool model_columns_ok(const ModelColumnSettings& s);
+// A column entry of a model row: its name in the control file and its number.
+struct ColumnEntry {
+  const char* name;
+  int icol;
+};
+
+// Refuses, as the control entry just read (ControlFile::refuse), column
+// numbers that no row could satisfy: ncol outside 1..MCOLS, or one of `cols`
+// outside 1..ncol.  qwlrun, fullresrun, tzprof and slabfit check alike.
+void check_model_columns(const ControlFile& ctl, int ncol, std::span<const ColumnEntry> cols);
+// The columns of `s` that are read: depth and velocity always, density and
+// 1/Q when they come from the model.
+void check_model_columns(const ControlFile& ctl, const ModelColumnSettings& s);
+
+// Refuses, as the entry on control line `line`, a frequency grid of the
+// construction (`names`: low bound, high bound, count) that it cannot build:
+// a count of more than MNFREQS in magnitude, or, with logarithmic spacing, a
+// bound of 0 or less that the count uses (a negative count puts the model's
+// own bottom frequency in place of the low bound; 0 and 1 use no bound).
+void check_construction_grid(const ControlFile& ctl, long line, const char* const names[3], float low, float high,
+                             int n, bool log_spaced);
 
 // Reads the rows of the existing file `f_mdl`: the nskip header lines (a
 // negative nskip: one comment block, then |nskip| - 1 lines), then rows of
@@ -79,9 +100,16 @@ char decide_model_kind(std::string_view f_mdl, const ModelRows& rows);
 // The number of depth points the rows give: one per row, two per layer.
 int model_point_count(const ModelRows& rows, char constant_vel);
 
-// Whether `ndepths` lies from 2 to MDEPTHS.  Otherwise two console lines
-// naming the file and the count, and false (the caller skips the model).
+// Whether `ndepths` lies from 2 to MDEPTHS.  Otherwise the skip report of the
+// model (reject_model) and false.
 bool model_size_ok(std::string_view f_mdl, int ndepths);
+
+// The layers the construction makes at the model's own points (nfreq_in 0):
+// one per interval of points 1..ndepths at different depths.
+int interval_count(const piecewise_continuous_model& m, int ndepths);
+// Whether the construction can make the layers of the model: with nfreq_in 0
+// at most MNFREQS intervals.  Otherwise the skip report and false.
+bool model_layers_ok(std::string_view f_mdl, const piecewise_continuous_model& m, int ndepths, int nfreq_in);
 
 enum class ModelBuild { ok, bad_type_of_depth };
 

@@ -190,7 +190,7 @@ TEST_F(ModelColumns, SizeChecks) {
   EXPECT_FALSE(model_size_ok("m.vel", 1));
   EXPECT_FALSE(model_size_ok("m.vel", 10000));
   const std::string out = console_output();
-  EXPECT_NE(out.find(" ******* MODEL FILE m.vel GIVES 1 DEPTH POINTS; 2 TO 9999 ARE NEEDED ******* \n"
+  EXPECT_NE(out.find(" ******* MODEL FILE m.vel: expected 2 to 9999 depth points, found 1 *******\n"
                      " Skipping to next file\n"),
             std::string::npos);
   // Rows beyond the capacity are counted, not kept.
@@ -202,17 +202,30 @@ TEST_F(ModelColumns, SizeChecks) {
   EXPECT_THROW(build('N'), InputError);
 }
 
+// The column entry is refused as an input error naming the control file and
+// the entry's line; the message lists the columns that are read.
 TEST_F(ModelColumns, ColumnChecks) {
-  console("");
+  ControlFile ctl(Program::qwlrun);
+  open_control(ctl, "! columns\n4 1 2 3 4\n");
+  ctl.numbers({&s.ncol});
   struct Case {
     int ncol, icol_dh, icol_vel, icol_dens, icol_q;
-    bool dens, q, ok;
+    bool dens, q;
+    const char* expected;  // nullptr: accepted
+    const char* found;
   };
-  for (const Case c : {Case{4, 1, 2, 3, 4, true, true, true}, Case{2, 1, 2, 0, 0, false, false, true},
-                       Case{0, 1, 2, 0, 0, false, false, false}, Case{11, 1, 2, 0, 0, false, false, false},
-                       Case{10, 1, 10, 0, 0, false, false, true}, Case{2, 3, 2, 0, 0, false, false, false},
-                       Case{3, 1, 2, 4, 0, true, false, false}, Case{3, 1, 2, 3, 0, true, true, false}}) {
-    const size_t before = console_output().size();
+  const Case cases[] = {
+      {4, 1, 2, 3, 4, true, true, nullptr, ""},
+      {2, 1, 2, 0, 0, false, false, nullptr, ""},
+      {10, 1, 10, 0, 0, false, false, nullptr, ""},
+      {0, 1, 2, 0, 0, false, false, "ncol, the numbers per model row, from 1 to 10", "0"},
+      {11, 1, 2, 0, 0, false, false, "ncol, the numbers per model row, from 1 to 10", "11"},
+      {2, 3, 2, 0, 0, false, false, "icol_dh and icol_vel from 1 to ncol = 2", "3 and 2"},
+      {3, 1, 2, 4, 0, true, false, "icol_dh, icol_vel and icol_dens from 1 to ncol = 3", "1, 2 and 4"},
+      {3, 1, 2, 3, 4, true, true, "icol_dh, icol_vel, icol_dens and icol_q from 1 to ncol = 3", "1, 2, 3 and 4"},
+      {3, 1, 2, 0, 4, false, true, "icol_dh, icol_vel and icol_q from 1 to ncol = 3", "1, 2 and 4"},
+  };
+  for (const Case& c : cases) {
     s.ncol = c.ncol;
     s.icol_dh = c.icol_dh;
     s.icol_vel = c.icol_vel;
@@ -220,8 +233,19 @@ TEST_F(ModelColumns, ColumnChecks) {
     s.icol_q = c.icol_q;
     s.dens_from_model = c.dens;
     s.q_from_model = c.q;
-    EXPECT_EQ(model_columns_ok(s), c.ok) << c.ncol << " " << c.icol_dh;
-    EXPECT_EQ(console_output().size() == before, c.ok);
+    if (!c.expected) {
+      EXPECT_NO_THROW(check_model_columns(ctl, s)) << c.ncol << " " << c.icol_dh;
+      continue;
+    }
+    try {
+      check_model_columns(ctl, s);
+      ADD_FAILURE() << "accepted: " << c.expected;
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "c.ctl");
+      EXPECT_EQ(e.line(), 2);
+      EXPECT_EQ(e.expected(), c.expected);
+      EXPECT_EQ(e.found(), c.found);
+    }
   }
 }
 

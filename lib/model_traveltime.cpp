@@ -1,13 +1,13 @@
 #include "model_traveltime.h"
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "errors.h"
 #include "freeformat.h"
 #include "layout.h"
+#include "model_columns.h"
 #include "numeric.h"
 
 namespace qwl {
@@ -23,14 +23,6 @@ std::string number_text(double v) {
 
 }  // namespace
 
-bool reject_model(std::string_view f_in, long line, const std::string& expected, const std::string& found) {
-  std::string where = " ******* MODEL FILE " + std::string(f_in);
-  if (line > 0) where += ", line " + std::to_string(line);
-  write_line(CONSOLE, where + ": expected " + expected + ", found " + found + " *******");
-  write_line(CONSOLE, " Skipping to next file");
-  return false;
-}
-
 namespace {
 
 // One free-format row of `n` reals into v[1..n], with a status.
@@ -41,18 +33,6 @@ ReadStatus read_row(LineSource& src, float* v, int n, Branch branch) {
 
 }  // namespace
 
-void check_column_entries(const TTModelControls& c, std::string_view f_ctl, long line) {
-  if (c.vel_file_format == 1) return;
-  if (c.ncol < 1 || c.ncol > MCOL) {
-    input_error(std::string(f_ctl), line, "ncol, the numbers per model row, from 1 to 10",
-                std::to_string(c.ncol));
-  }
-  if (c.icol_dh < 1 || c.icol_dh > c.ncol || c.icol_vel < 1 || c.icol_vel > c.ncol) {
-    input_error(std::string(f_ctl), line, "icol_dh and icol_vel from 1 to ncol = " + std::to_string(c.ncol),
-                std::to_string(c.icol_dh) + " and " + std::to_string(c.icol_vel));
-  }
-}
-
 bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c) {
   ctl.numbers({&c.vel_file_format});
   static const Layout format_line("\" vel_file_format = \", 1X, I5");
@@ -62,7 +42,11 @@ bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c) {
   ctl.keyword(c.type_of_depth, c.nc_type_of_depth);
   ctl.numbers({&c.nskip});
   ctl.numbers({&c.ncol, &c.icol_dh, &c.icol_vel});
-  check_column_entries(c, content(ctl.name(), ctl.name_length()), source(ctl.unit()).line_number());
+  // A layer listing has rows of its own; the columns matter to a column layout only.
+  if (c.vel_file_format != 1) {
+    const ColumnEntry cols[] = {{"icol_dh", c.icol_dh}, {"icol_vel", c.icol_vel}};
+    check_model_columns(ctl, c.ncol, cols);
+  }
   std::string units_c = blank_text(10);
   int nc_units_c = 0;
   ctl.keyword(units_c, nc_units_c);
@@ -178,8 +162,10 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
     static const Layout nlay_line("1X, A, 1X, I6");
     write_rec(nu_debug, nlay_line, {" nlay_in = ", nlay_in});
     if (nlay_in > MLAYR) {
+      // The line is taken before the unit is closed: closing ends its line source.
+      const long count_line = src.line_number();
       close_unit(nu_in);
-      return reject_model(f_in, src.line_number(), "a layer count of at most " + std::to_string(MLAYR),
+      return reject_model(f_in, count_line, "a layer count of at most " + std::to_string(MLAYR),
                           std::to_string(nlay_in));
     }
     skip(nu_in, 2);
@@ -249,18 +235,12 @@ void write_model_summary_header(int nu_sum) {
 }
 
 void open_run_files(ControlFile& ctl, std::string& f_sum, int& nc_f_sum, int& nu_sum, int& nu_debug) {
-  ctl.text(f_sum, nc_f_sum);
+  ctl.output(f_sum, nc_f_sum);
   get_lun(nu_sum);
   open_write(nu_sum, content(f_sum, nc_f_sum));
   write_model_summary_header(nu_sum);
   get_lun(nu_debug);
   open_write(nu_debug, "debug.out");
-}
-
-bool same_file(std::string_view out, std::string_view name) {
-  if (out == name) return true;
-  std::error_code ec;
-  return std::filesystem::equivalent(std::filesystem::path(out), std::filesystem::path(name), ec);
 }
 
 float tt_for_piecewise_continuous_model(float depth4tt, const float* depth_model, const float* vel_model,

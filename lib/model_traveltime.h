@@ -47,15 +47,10 @@ struct TTModel {
   float thk_max = 0.0f;
 };
 
-// Refuses (input error naming the control file and line) a column layout
-// that no row could satisfy: ncol outside 1..10, or a column outside 1..ncol.
-// Nothing is checked for a layer listing.
-void check_column_entries(const TTModelControls& c, std::string_view f_ctl, long line);
-
 // Entries 3 to 9 of a tzprof or slabfit control file, which mean the same in
 // both: vel_file_format (with its trace line to "debug.out", `nu_debug`),
-// susp_log, vel1, type_of_depth, nskip, the columns (checked as above) and
-// the units.  Units whose first three characters are neither "MPS" nor "KPS"
+// susp_log, vel1, type_of_depth, nskip, the columns (for a column layout
+// checked by check_model_columns) and the units.  Units whose first three characters are neither "MPS" nor "KPS"
 // stop the run with the console message.  Returns true for "MPS".
 bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c);
 
@@ -65,10 +60,11 @@ bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c);
 // model taken as piecewise continuous (first depth exactly 0) gets the
 // console warning.
 //
-// Returns false, after a console message naming the file (and the line where
-// there is one), for a model this code cannot use: no readable row, a single
-// depth point, a velocity log of one measurement, more than MLAYR points, a
-// velocity of 0 or less, or decreasing depths.
+// Returns false, after the skip report naming the file and the line where
+// there is one (reject_model), for a model this code cannot use: no readable
+// row, a single depth point, a velocity log of one measurement, more than
+// MLAYR points, a layer count above MLAYR, a velocity of 0 or less, or
+// decreasing depths.
 //
 // A layered model with a type_of_depth other than "D2B" or "THK" is fatal:
 // the two console lines, the summary file `nu_sum` closed, and the run stops.
@@ -91,11 +87,6 @@ bool build_tt_model(const float* depth_in, const float* vel_in, int nlay_in, boo
 // measurement).
 void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nlay_in, float vel1);
 
-// A model a program cannot use: the console line " ******* MODEL FILE <f_in>,
-// line <line>: expected ..., found ... *******" (no line part when `line` is
-// 0) and " Skipping to next file".  Returns false.
-bool reject_model(std::string_view f_in, long line, const std::string& expected, const std::string& found);
-
 // The header line of the model summary file that tzprof fills and slabfit
 // also starts.
 void write_model_summary_header(int nu_sum);
@@ -104,11 +95,6 @@ void write_model_summary_header(int nu_sum);
 // file named by the entry (`f_sum`, its declared length 100), opened and
 // headed at once, and "debug.out" in the working directory.
 void open_run_files(ControlFile& ctl, std::string& f_sum, int& nc_f_sum, int& nu_sum, int& nu_debug);
-
-// Whether `out` names the same file as `name`: the same text, or two paths
-// to one existing file.  An output file opened under such a name would
-// destroy a file the run is still reading or writing.
-bool same_file(std::string_view out, std::string_view name);
 
 // Travel time from the surface to `depth4tt` in the model; below the last
 // point the model goes on with `v_halfspace`.  Needs ndepths_model >= 2 and

@@ -255,27 +255,37 @@ TEST_F(TTModelReading, InvalidTypeOfDepthStopsAtTheFirstLayeredModel) {
   }
 }
 
-TEST(CheckColumnEntries, RefusesColumnsNoRowCanHave) {
-  TTModelControls c;
-  c.vel_file_format = 2;
+// The column entry is refused, naming its line, when a column layout could
+// not be read by it; a layer listing has rows of its own and is not checked.
+TEST_F(TTModelReading, ColumnEntriesNoRowCanHaveAreRefused) {
   struct Case {
-    int ncol, icol_dh, icol_vel;
+    int vel_file_format, ncol, icol_dh, icol_vel;
     bool ok;
   };
-  const Case cases[] = {{2, 1, 2, true}, {10, 10, 1, true}, {11, 1, 2, false}, {0, 1, 1, false}, {3, 4, 1, false},
-                        {3, 1, 0, false}};
+  const Case cases[] = {{2, 2, 1, 2, true},   {2, 10, 10, 1, true}, {2, 11, 1, 2, false}, {2, 0, 1, 1, false},
+                        {2, 3, 4, 1, false}, {2, 3, 1, 0, false},  {1, 11, 0, 0, true}};
   for (const Case& k : cases) {
-    c.ncol = k.ncol;
-    c.icol_dh = k.icol_dh;
-    c.icol_vel = k.icol_vel;
+    const std::string text = "! format\n" + std::to_string(k.vel_file_format) + "\n! log\nN\n! vel1\n0\n! tod\nD2B\n" +
+                             "! nskip\n0\n! columns\n" + std::to_string(k.ncol) + " " + std::to_string(k.icol_dh) +
+                             " " + std::to_string(k.icol_vel) + "\n! units\nMPS\n";
+    ControlFile ctl(Program::tzprof);
+    open_control(ctl, text);
+    get_lun(nu_debug_);
+    open_write(nu_debug_, "debug.out");
+    TTModelControls c;
     if (k.ok) {
-      EXPECT_NO_THROW(check_column_entries(c, "x.ctl", 9));
+      EXPECT_NO_THROW(read_model_entries(ctl, nu_debug_, c)) << k.ncol << " " << k.icol_dh;
     } else {
-      EXPECT_THROW(check_column_entries(c, "x.ctl", 9), InputError) << k.ncol << " " << k.icol_dh;
+      try {
+        read_model_entries(ctl, nu_debug_, c);
+        ADD_FAILURE() << "accepted " << k.ncol << " " << k.icol_dh << " " << k.icol_vel;
+      } catch (const InputError& e) {
+        EXPECT_EQ(e.file(), "c.ctl");
+        EXPECT_EQ(e.line(), 12);
+      }
     }
+    close_unit(nu_debug_);
   }
-  c.vel_file_format = 1;  // a layer listing does not use them
-  EXPECT_NO_THROW(check_column_entries(c, "x.ctl", 9));
 }
 
 TEST(TravelTime, PiecewiseLayeredAndBelowTheBottom) {

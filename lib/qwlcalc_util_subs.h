@@ -11,6 +11,7 @@
 #include "model_traveltime.h"
 #include "numeric.h"
 #include "qwl.h"
+#include "run_files.h"
 #include "text.h"
 #include "units.h"
 #include "velocity.h"

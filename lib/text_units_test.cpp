@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "errors.h"
 #include "lib_test_support.h"
+#include "run_files.h"
 #include "text.h"
 #include "units.h"
 
@@ -57,16 +62,27 @@ TEST_F(Units, GetLunHandsOutFromNinetyNineDown) {
   EXPECT_EQ(lun, -1);
 }
 
-TEST_F(Units, FolderIsNoInputFile) {
+// Only a regular file is opened for reading: reading a device may never end,
+// and opening a named pipe waits for a writer.
+TEST_F(Units, InputsThatAreNoRegularFilesAreNotOpened) {
   std::filesystem::create_directory("sub");
-  try {
-    open_read(50, "sub");
-    FAIL() << "no error";
-  } catch (const InputError& e) {
-    EXPECT_EQ(e.file(), "sub");
-    EXPECT_EQ(e.expected(), "a file to read");
-    EXPECT_EQ(e.found(), "a folder");
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"sub", "a folder"}, {"pipe", "a named pipe"}, {"/dev/zero", "a device"}};
+  for (const auto& [name, what] : cases) {
+    try {
+      open_read(50, name);
+      ADD_FAILURE() << name << " opened";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), name);
+      EXPECT_EQ(e.expected(), "a file to read");
+      EXPECT_EQ(e.found(), what);
+    }
+    EXPECT_STREQ(not_a_regular_file(name), what);
   }
+  write("a.txt", "x\n");
+  EXPECT_EQ(not_a_regular_file("a.txt"), nullptr);
+  EXPECT_EQ(not_a_regular_file("absent.txt"), nullptr);
 }
 
 TEST_F(Units, MissingInputIsNotCreated) {
@@ -79,8 +95,65 @@ TEST_F(Units, WrittenFileStartsEmpty) {
   write("out.txt", "old line\nold line 2\n");
   open_write(40, "out.txt");
   write_line(40, "new");
+  write_line(40, "two\nlines");  // several lines in one text
   close_unit(40);
-  EXPECT_EQ(read("out.txt"), "new\n");
+  EXPECT_EQ(read("out.txt"), "new\ntwo\nlines\n");
+}
+
+// A write that fails ends the run with an output error naming the file and
+// the system's reason, at the write that fails or at the close that writes
+// the last buffered lines; the unit is closed either way.
+TEST_F(Units, FailedWritesAndClosesAreOutputErrors) {
+  const std::string reason = std::strerror(ENOSPC);
+  open_write(40, "/dev/full");
+  write_line(40, "a short line stays in the buffer");
+  try {
+    close_unit(40);
+    ADD_FAILURE() << "closed";
+  } catch (const OutputError& e) {
+    EXPECT_EQ(e.file(), "/dev/full");
+    EXPECT_EQ(e.reason(), reason);
+    EXPECT_EQ(e.message(), " Output error in file \"/dev/full\": " + reason);
+  }
+  EXPECT_FALSE(unit_is_open(40));
+  open_write(41, "/dev/full");
+  const std::string row(1000, 'x');
+  try {
+    for (int i = 0; i < 1000; ++i) write_line(41, row);  // more than the buffer holds
+    ADD_FAILURE() << "written";
+  } catch (const OutputError& e) {
+    EXPECT_EQ(e.reason(), reason);
+  }
+  EXPECT_FALSE(unit_is_open(41));
+  EXPECT_NO_THROW(close_all_units());
+}
+
+// No unit opens for writing a file that the run reads or has open for
+// writing, under whatever name; a device takes any number of outputs.
+TEST_F(Units, AnOutputCannotReplaceAnInputOrAnOpenOutput) {
+  write("in.txt", "input\n");
+  const int lun = open_in("in.txt");
+  close_unit(lun);  // an input stays one when it is closed
+  open_write(40, "out.txt");
+  const std::pair<const char*, const char*> cases[] = {
+      {"in.txt", "a file the run reads"}, {"./in.txt", "a file the run reads"},
+      {"out.txt", "a file the run has open for writing"}, {"./out.txt", "a file the run has open for writing as out.txt"}};
+  for (const auto& [name, what] : cases) {
+    try {
+      open_write(41, name);
+      ADD_FAILURE() << name << " opened";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "");
+      EXPECT_EQ(e.expected(), OUTPUT_EXPECTED);
+      EXPECT_EQ(e.found(), "\"" + std::string(name) + "\", " + what);
+    }
+  }
+  EXPECT_EQ(read("in.txt"), "input\n");
+  close_unit(40);
+  EXPECT_TRUE(written_by_run("./out.txt"));
+  EXPECT_NO_THROW(open_write(41, "out.txt"));  // written again once closed
+  EXPECT_NO_THROW(open_write(42, "/dev/null"));
+  EXPECT_NO_THROW(open_write(43, "/dev/null"));
 }
 
 TEST_F(Units, LinesStepBackAndCrLf) {

@@ -3,13 +3,16 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "errors.h"
+#include "run_files.h"
 #include "text.h"
 
 namespace qwl {
@@ -94,11 +97,18 @@ struct Unit {
   std::string name;
   std::unique_ptr<FileSource> in;
   std::FILE* out = nullptr;
+  bool discard = false;        // opened while the control file is read ahead: takes no lines
+  std::optional<FileId> id;    // a regular file opened for writing
 };
+
+// Output files are written in large pieces: a row writer hands over many short lines.
+constexpr size_t OUTPUT_BUFFER = 64 * 1024;
 
 std::array<std::unique_ptr<Unit>, 100> g_units;
 ConsoleSource g_console;
 std::FILE* g_console_out = nullptr;  // nullptr: standard output
+int g_console_errno = 0;             // the first console write that failed since the last check
+std::array<bool, 100> g_open_before_read_ahead{};
 
 Unit* find_unit(int lun) {
   if (lun < 0 || lun >= static_cast<int>(g_units.size())) return nullptr;
@@ -108,6 +118,37 @@ Unit* find_unit(int lun) {
 void check_new_unit(int lun) {
   if (lun < 10 || lun > 99) input_error("", 0, "a free file unit from 10 to 99", "unit " + std::to_string(lun));
   if (g_units[static_cast<size_t>(lun)]) close_unit(lun);
+}
+
+// The system's error number of a failed call, EIO when it left none.
+int last_error() { return errno != 0 ? errno : EIO; }
+
+// Takes the unit away, closing its file; the close's error number, 0 when it went well.
+int release(int lun) {
+  std::unique_ptr<Unit> u = std::move(g_units[static_cast<size_t>(lun)]);
+  if (u->id) note_closed_output(*u->id);
+  if (!u->out) return 0;
+  errno = 0;
+  int err = std::fflush(u->out) == 0 ? 0 : last_error();
+  errno = 0;
+  if (std::fclose(u->out) != 0 && err == 0) err = last_error();
+  return err;
+}
+
+// A write to `lun` failed: the file is closed as far as it was written and the run ends.
+[[noreturn]] void write_failed(int lun, int err) {
+  const std::string name = g_units[static_cast<size_t>(lun)]->name;
+  release(lun);
+  output_error(name, err);
+}
+
+void write_console(std::string_view text, bool open_line) {
+  if (reading_ahead()) return;
+  std::FILE* f = g_console_out ? g_console_out : stdout;
+  errno = 0;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
+                  (open_line ? std::fflush(f) == 0 : std::fputc('\n', f) != EOF);
+  if (!ok && g_console_errno == 0) g_console_errno = last_error();
 }
 
 }  // namespace
@@ -140,11 +181,22 @@ bool file_exists(std::string_view name) {
   return ::stat(std::string(name).c_str(), &st) == 0;
 }
 
+const char* not_a_regular_file(std::string_view name) {
+  struct stat st;
+  if (name.empty() || ::stat(std::string(name).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return nullptr;
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a named pipe";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a device";
+}
+
 void open_read(int lun, std::string_view name) {
   check_new_unit(lun);
   const std::string n(name);
-  struct stat st;
-  if (::stat(n.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) input_error(n, 0, "a file to read", "a folder");
+  // Tested before opening: opening a named pipe waits for a writer, and a
+  // device such as /dev/zero never ends.
+  if (const char* what = not_a_regular_file(n)) input_error(n, 0, "a file to read", what);
+  know_input(n, 0, "a file the run reads");
   std::ifstream f(n, std::ios::binary);
   if (!f) {
     input_error(n, 0, "an existing file to read", file_exists(n) ? "a file that cannot be read" : "no such file");
@@ -159,27 +211,73 @@ void open_read(int lun, std::string_view name) {
 
 void open_write(int lun, std::string_view name) {
   check_new_unit(lun);
-  const std::string n(name);
-  std::FILE* f = std::fopen(n.c_str(), "wb");
-  if (!f) input_error(n, 0, "a file that can be written", "a name that cannot be opened for writing");
   auto u = std::make_unique<Unit>();
-  u->name = n;
+  u->name = name;
+  if (reading_ahead()) {
+    plan_open(name);
+    u->discard = true;
+    g_units[static_cast<size_t>(lun)] = std::move(u);
+    return;
+  }
+  const std::string refusal = write_refusal(name);
+  if (!refusal.empty()) input_error("", 0, OUTPUT_EXPECTED, "\"" + u->name + "\", " + refusal);
+  errno = 0;
+  std::FILE* f = std::fopen(u->name.c_str(), "wb");
+  if (!f) output_error(u->name, last_error());
+  std::setvbuf(f, nullptr, _IOFBF, OUTPUT_BUFFER);
   u->out = f;
+  u->id = regular_file_id(fileno(f));
+  if (u->id) note_open_output(*u->id, name);
   g_units[static_cast<size_t>(lun)] = std::move(u);
 }
 
 void close_unit(int lun) {
   Unit* u = find_unit(lun);
   if (!u) return;
-  if (u->out) std::fclose(u->out);
-  g_units[static_cast<size_t>(lun)].reset();
+  const std::string name = u->name;
+  if (const int err = release(lun)) output_error(name, err);
 }
 
 bool unit_is_open(int lun) { return find_unit(lun) != nullptr; }
 
 void close_all_units() {
-  for (int n = 0; n < static_cast<int>(g_units.size()); ++n) close_unit(n);
-  std::fflush(stdout);
+  std::optional<OutputError> first;
+  for (int n = 0; n < static_cast<int>(g_units.size()); ++n) {
+    try {
+      close_unit(n);
+    } catch (const OutputError& e) {
+      if (!first) first = e;
+    }
+  }
+  if (first) throw *first;
+}
+
+void flush_console() {
+  std::FILE* f = g_console_out ? g_console_out : stdout;
+  errno = 0;
+  if (std::fflush(f) != 0 && g_console_errno == 0) g_console_errno = last_error();
+}
+
+void check_console() {
+  std::FILE* f = g_console_out ? g_console_out : stdout;
+  flush_console();
+  if (g_console_errno == 0) return;
+  const int err = g_console_errno;
+  g_console_errno = 0;
+  std::clearerr(f);
+  output_error("standard output", err);
+}
+
+void begin_reading_ahead() {
+  for (size_t n = 0; n < g_units.size(); ++n) g_open_before_read_ahead[n] = g_units[n] != nullptr;
+  set_reading_ahead(true);
+}
+
+void end_reading_ahead() {
+  set_reading_ahead(false);
+  for (size_t n = 0; n < g_units.size(); ++n) {
+    if (g_units[n] && !g_open_before_read_ahead[n]) release(static_cast<int>(n));
+  }
 }
 
 LineSource& source(int lun) {
@@ -210,17 +308,15 @@ bool read_text_line(int lun, std::string& text, bool eof_branch) {
 void backspace(int lun) { source(lun).step_back(); }
 
 void write_line(int lun, std::string_view text, bool open_line) {
-  std::FILE* f = nullptr;
-  if (lun == CONSOLE) {
-    f = g_console_out ? g_console_out : stdout;
-  } else {
-    Unit* u = find_unit(lun);
-    if (!u || !u->out) input_error("", 0, "a unit open for writing", "unit " + std::to_string(lun));
-    f = u->out;
+  if (lun == CONSOLE) return write_console(text, open_line);
+  Unit* u = find_unit(lun);
+  if (!u || (!u->out && !u->discard)) input_error("", 0, "a unit open for writing", "unit " + std::to_string(lun));
+  if (u->discard) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), u->out) != text.size() ||
+      (!open_line && std::fputc('\n', u->out) == EOF)) {
+    write_failed(lun, last_error());
   }
-  std::fwrite(text.data(), 1, text.size(), f);
-  if (!open_line) std::fputc('\n', f);
-  else if (lun == CONSOLE) std::fflush(f);
 }
 
 void skip(int lunit, int nlines) {

@@ -2,9 +2,14 @@
 // whole lines read with one step back, lines written, skip and skipcmnt.
 //
 // A unit opened for reading holds the whole file in memory and a position, so
-// that the line just read can be stepped back over.  A unit opened for
-// writing starts the file empty.  The console is the pseudo-unit CONSOLE:
-// writes go to standard output, reads come from standard input.
+// that the line just read can be stepped back over; only a regular file can be
+// read (a folder, a device, a named pipe or a socket is refused before it is
+// opened, since reading one may never end).  A unit opened for writing starts
+// the file empty and writes it through a large buffer; every write, flush and
+// close is checked, and a failure ends the run with an output error naming the
+// file.  The console is the pseudo-unit CONSOLE: writes go to standard
+// output, checked at the end of the run (check_console); reads come from
+// standard input.
 #pragma once
 
 #include <cstdio>
@@ -56,16 +61,37 @@ void set_console(std::istream* in, std::FILE* out);
 
 // Whether a file of this name exists (an empty name never does).
 bool file_exists(std::string_view name);
+// What an existing `name` is when it is no regular file ("a folder", "a
+// device", "a named pipe", "a socket"); nullptr for a regular file or none.
+const char* not_a_regular_file(std::string_view name);
 
-// Opens an existing file for reading.  A file that does not exist is not
-// created: the run ends with an input error naming it.
+// Opens an existing regular file for reading; it becomes an input of the run
+// (run_files.h).  A file that does not exist is not created, and one that is
+// no regular file is not opened: the run ends with an input error naming it.
 void open_read(int lun, std::string_view name);
-// Opens a file for writing: created when absent, emptied when present.
+// Opens a file for writing: created when absent, emptied when present.  A
+// file that is an input of the run, or that the run has open for writing on
+// another unit, is refused with an input error (without a file: the caller
+// knows the entry); a file the system does not let open is an output error.
+// While the control file is read ahead the unit opens nothing and takes no
+// lines, and the name is noted as a planned output.
 void open_write(int lun, std::string_view name);
+// Closes a unit; the last buffered lines of an output are written and the
+// close is checked.
 void close_unit(int lun);
 bool unit_is_open(int lun);
-// Closes every open unit (end of a run).
+// Closes every open unit (end of a run); when an output fails to close, the
+// others are closed all the same and the first failure is raised.
 void close_all_units();
+// Writes what the console holds back; a failure is kept for check_console.
+void flush_console();
+// The output error of the first console write that failed since the last
+// check, if any.  run_main checks at the end of every run.
+void check_console();
+// The read-ahead of the control file: from `begin` to `end` nothing is shown
+// on the console; `end` closes every unit opened in between.
+void begin_reading_ahead();
+void end_reading_ahead();
 
 // The line source of a unit open for reading (the console included).
 LineSource& source(int lun);
@@ -78,7 +104,8 @@ bool read_line(int lun, std::string& line);
 bool read_text_line(int lun, std::string& text, bool eof_branch);
 void backspace(int lun);
 
-// Writes one line (a line end is added unless `open_line`).
+// Writes one line (a line end is added unless `open_line`).  `text` may hold
+// several lines joined by "\n".
 void write_line(int lun, std::string_view text, bool open_line = false);
 
 // Reads and discards `nlines` whole lines; the end of the file is an input error.

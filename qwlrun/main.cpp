@@ -20,19 +20,7 @@ struct RunData {
   QwlcalcTitles titles;
 };
 
-// Layers the construction would make at the model's own points (nfreq_in = 0).
-int interval_count(const piecewise_continuous_model& m, int ndepths) {
-  int n = 0;
-  for (int k = 2; k <= ndepths; ++k) n += m.depth[static_cast<size_t>(k)] != m.depth[static_cast<size_t>(k - 1)];
-  return n;
-}
-
-void skip_model(const std::string& what) {
-  write_line(CONSOLE, what);
-  write_line(CONSOLE, " Skipping to next file");
-}
-
-void process_model(Settings& s, RunData& d, CommentBlock& cmnts, std::string_view f_mdl, int nu_sum, int nu_debug) {
+void process_model(ControlFile& ctl, Settings& s, RunData& d, std::string_view f_mdl, int nu_sum, int nu_debug) {
   static const Layout processing("\" Processing model file: \", A");
   static const Layout finished("\" FINISHED --- Loop back for another model\"");
   std::string f_out = blank_text(120);
@@ -40,23 +28,17 @@ void process_model(Settings& s, RunData& d, CommentBlock& cmnts, std::string_vie
   join_text(f_out, nc_f_out, {f_mdl, content(s.ext, s.nc_ext)});
   const std::string_view out_name = content(f_out, nc_f_out);
   write_rec(CONSOLE, processing, {f_mdl});
-  if (out_name == f_mdl) {
-    return skip_model(" ******* OUTPUT FILE NAME " + std::string(out_name) + " IS THE MODEL FILE NAME ******* ");
-  }
+  if (!ctl.output_ok(f_mdl, out_name)) return;
 
   // The model is read and checked before its qwlcalc file is opened, so that
   // a rejected model leaves an earlier file of that name as it was.
-  read_model_rows(f_mdl, s.model, cmnts, d.rows);
+  read_model_rows(f_mdl, s.model, ctl.comment_block(), d.rows);
   const char constant_vel = d.rows.nentries >= 1 ? decide_model_kind(f_mdl, d.rows) : 'N';
   if (!model_size_ok(f_mdl, model_point_count(d.rows, constant_vel))) return;
   int ndepths = 0, nlayers = 0;
   float dens_ref = 0;
   const ModelBuild built = build_model_points(s.model, d.rows, constant_vel, d.model, ndepths, nlayers, dens_ref);
-  if (built == ModelBuild::ok && s.nfreq_in == 0 && interval_count(d.model, ndepths) > MNFREQS) {
-    return skip_model(" ******* MODEL FILE " + std::string(f_mdl) + " GIVES " +
-                      std::to_string(interval_count(d.model, ndepths)) +
-                      " LAYERS; AT MOST 4000 ARE POSSIBLE WITH nfreq_in = 0 ******* ");
-  }
+  if (built == ModelBuild::ok && !model_layers_ok(f_mdl, d.model, ndepths, s.nfreq_in)) return;
 
   int nu_out = -1;
   get_lun(nu_out);
@@ -69,8 +51,10 @@ void process_model(Settings& s, RunData& d, CommentBlock& cmnts, std::string_vie
   }
 
   make_titles(f_mdl, s.mps, d.titles);
-  construct_constant_velocity_model(ndepths, d.model, s.model.vel_ref, dens_ref, s.aoi_src, s.p, s.akappa_fixed,
-                                    s.freqlow, s.freqhigh, s.nfreq_in, s.log_spaced_freqs, d.cvm);
+  in_context(f_mdl, 0, [&] {
+    construct_constant_velocity_model(ndepths, d.model, s.model.vel_ref, dens_ref, s.aoi_src, s.p, s.akappa_fixed,
+                                      s.freqlow, s.freqhigh, s.nfreq_in, s.log_spaced_freqs, d.cvm);
+  });
   const QwlcalcValues v{s.model.vel_ref, dens_ref, s.aoi_src, s.akappa_fixed, s.model.units_c, s.mps};
   write_qwlcalc_header(nu_out, v, ndepths, d.cvm, d.titles);
   write_debug_ndx(nu_debug, row_count(ndepths, d.cvm));
@@ -80,9 +64,7 @@ void process_model(Settings& s, RunData& d, CommentBlock& cmnts, std::string_vie
   write_line(CONSOLE, "");
 }
 
-int body() {
-  ControlFile ctl(Program::qwlrun);
-  ctl.open();
+int run(ControlFile& ctl) {
   Settings s;
   read_entries(ctl, s);
   int nu_sum = -1, nu_debug = -1;
@@ -95,7 +77,7 @@ int body() {
   std::string f_mdl = blank_text(120);
   int nc_f_mdl = 0;
   while (ctl.next_file(f_mdl, nc_f_mdl)) {
-    process_model(s, *d, ctl.comment_block(), content(f_mdl, nc_f_mdl), nu_sum, nu_debug);
+    process_model(ctl, s, *d, content(f_mdl, nc_f_mdl), nu_sum, nu_debug);
   }
   close_unit(nu_sum);
   ctl.close();
@@ -105,4 +87,4 @@ int body() {
 
 }  // namespace
 
-int main() { return qwl::run_main(body); }
+int main() { return qwl::run_main(qwl::Program::qwlrun, run); }

@@ -1,9 +1,7 @@
 #include "qwlrun_control.h"
 
 #include <cmath>
-#include <cstdlib>
 
-#include "capacities.h"
 #include "errors.h"
 #include "freeformat.h"
 #include "layout.h"
@@ -20,26 +18,10 @@ void open_summary(const Settings& s, int& nu_sum) {
   qwl::write_rec(nu_sum, header, {});
 }
 
-namespace {
-
 using qwl::Layout;
 
-[[noreturn]] void refuse(qwl::ControlFile& ctl, const std::string& message) {
-  qwl::write_line(qwl::CONSOLE, message);
-  ctl.close();
-  qwl::stop_run();
-}
-
-
-// A value the construction cannot work with would fill every qwlcalc file with
-// NaN while the run ends as if all went well; such a control file is refused.
-[[noreturn]] void bad_entry(const qwl::ControlFile& ctl, long line, const std::string& expected,
-                            const std::string& found) {
-  qwl::input_error(std::string(qwl::content(ctl.name(), ctl.name_length())), line, expected, found);
-}
-
-}  // namespace
-
+// Values the construction cannot work with (they would fill every qwlcalc file
+// with NaN while the run ends as if all went well) are refused as input errors.
 void read_entries(qwl::ControlFile& ctl, Settings& s) {
   static const Layout nskip_echo("1X, \" nskip = \", 1X, I3");
   qwl::ModelColumnSettings& m = s.model;
@@ -47,7 +29,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   s.d2r = static_cast<float>(static_cast<double>(s.pi) / 180.0);
 
   ctl.check_date();
-  ctl.text(s.f_sum, s.nc_f_sum);
+  ctl.output(s.f_sum, s.nc_f_sum);
   s.susp_log = ctl.yes_no();
   ctl.numbers({&s.vel1});
   ctl.keyword(m.type_of_depth, m.nc_type_of_depth);
@@ -59,10 +41,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   ctl.numbers({&s.akappa_fixed});
   ctl.numbers({&s.placeholder});
   ctl.numbers({&m.ncol, &m.icol_dh, &m.icol_vel, &m.icol_dens, &m.icol_q});
-  if (!qwl::model_columns_ok(m)) {
-    ctl.close();
-    qwl::stop_run();
-  }
+  qwl::check_model_columns(ctl, m);
 
   int nc_units_c = 0;
   ctl.keyword(m.units_c, nc_units_c);
@@ -77,28 +56,15 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   s.mps = m.units_c.compare(0, 3, "MPS") == 0;
 
   ctl.numbers({&m.vel_ref, &m.dens_ref_in});
-  if (!(m.vel_ref > 0.0f)) {
-    bad_entry(ctl, qwl::source(ctl.unit()).line_number(), "a velocity vel_ref above 0", qwl::value_text(m.vel_ref));
-  }
+  if (!(m.vel_ref > 0.0f)) ctl.refuse("a velocity vel_ref above 0", qwl::value_text(m.vel_ref));
   ctl.numbers({&s.aoi_src});
   s.p = static_cast<float>(std::sin(static_cast<double>(s.d2r) * s.aoi_src) / m.vel_ref);
   ctl.numbers({&s.freqlow, &s.freqhigh, &s.nfreq_in});
-  if (std::abs(static_cast<long>(s.nfreq_in)) > qwl::MNFREQS) {
-    refuse(ctl, " ERROR: nfreq_in = " + std::to_string(s.nfreq_in) + "; at most " + std::to_string(qwl::MNFREQS) +
-                    " frequencies can be used; STOP!!!");
-  }
-  const long freqs_line = qwl::source(ctl.unit()).line_number();
+  const long freqs_line = ctl.line();
   s.log_spaced_freqs = ctl.yes_no();
-  // A negative count puts the model's own bottom frequency in place of freqlow.
-  const bool low_used = s.nfreq_in >= 2, high_used = s.nfreq_in >= 2 || s.nfreq_in <= -2;
-  if (s.log_spaced_freqs && ((low_used && !(s.freqlow > 0.0f)) || (high_used && !(s.freqhigh > 0.0f)))) {
-    bad_entry(ctl, freqs_line, "frequency bounds above 0 for logarithmic spacing",
-              "freqlow = " + qwl::value_text(s.freqlow) + ", freqhigh = " + qwl::value_text(s.freqhigh));
-  }
-  ctl.text(s.ext, s.nc_ext);
-  if (s.nc_ext == 0) {
-    refuse(ctl, " ERROR: ext is empty, so every qwlcalc file would overwrite its own model file; STOP!!!");
-  }
+  static const char* const grid[3] = {"freqlow", "freqhigh", "nfreq_in"};
+  qwl::check_construction_grid(ctl, freqs_line, grid, s.freqlow, s.freqhigh, s.nfreq_in, s.log_spaced_freqs);
+  ctl.ext(s.ext, s.nc_ext);
 }
 
 }  // namespace qwlrun

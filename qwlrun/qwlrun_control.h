@@ -28,9 +28,11 @@ struct Settings {
   bool mps = true;  // units_c begins with "MPS"
 };
 
-// Entries 1 to 18 behind their comment blocks.  A wrong date, invalid units,
-// unusable column numbers, too many frequencies or an empty ext: a console
-// message and the run stops.  The summary file is not opened here.
+// Entries 1 to 18 behind their comment blocks.  A wrong date or invalid
+// units: the console message and the run stops.  Unusable column numbers, a
+// vel_ref of 0 or less, a frequency grid the construction cannot build or an
+// empty ext: an input error naming the entry.  The summary file is not opened
+// here (only when the units stop the run, since it is headed before them).
 void read_entries(qwl::ControlFile& ctl, Settings& s);
 
 // Opens the summary file and writes its header line.

@@ -332,7 +332,8 @@ TEST(QwlrunProgram, InvalidUnitsStopAfterTheSummaryHeader) {
   EXPECT_FALSE(dir.exists("debug.out"));
 }
 
-// Refused control files: a message, exit status 1, nothing opened for writing.
+// Refused control files: an input error naming the entry (as in every
+// program), exit status 2, nothing opened for writing.
 TEST(QwlrunProgram, RefusedControlFilesOpenNothing) {
   struct Case {
     const char* what;
@@ -340,13 +341,23 @@ TEST(QwlrunProgram, RefusedControlFilesOpenNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"empty ext", [](Ctl& c) { c.ext = "   "; }, "ERROR: ext is empty"},
-      {"4001 frequencies", [](Ctl& c) { c.freqs = "1.0 10.0 4001"; }, "ERROR: nfreq_in = 4001; at most 4000"},
-      {"-4001 frequencies", [](Ctl& c) { c.freqs = "1.0 10.0 -4001"; }, "ERROR: nfreq_in = -4001; at most 4000"},
+      {"empty ext", [](Ctl& c) { c.ext = "   "; },
+       " Input error in file \"qwlrun.ctl\", line 36: expected a non-empty ext (an empty one names every output "
+       "file like its model file), found an empty line\n"},
+      {"4001 frequencies", [](Ctl& c) { c.freqs = "1.0 10.0 4001"; },
+       " Input error in file \"qwlrun.ctl\", line 32: expected a frequency count nfreq_in of at most 4000 in "
+       "magnitude, found 4001\n"},
+      {"-4001 frequencies", [](Ctl& c) { c.freqs = "1.0 10.0 -4001"; },
+       " Input error in file \"qwlrun.ctl\", line 32: expected a frequency count nfreq_in of at most 4000 in "
+       "magnitude, found -4001\n"},
       {"11 columns", [](Ctl& c) { c.columns = "11 1 2 3 4"; },
-       "ERROR: ncol = 11; a model row may hold 1 to 10 values"},
+       " Input error in file \"qwlrun.ctl\", line 24: expected ncol, the numbers per model row, from 1 to 10, "
+       "found 11\n"},
       {"1/Q column beyond ncol", [](Ctl& c) { c.columns = "3 1 2 3 4"; },
-       "ERROR: icol_q = 4 is not a column from 1 to ncol = 3"},
+       " Input error in file \"qwlrun.ctl\", line 24: expected icol_dh, icol_vel, icol_dens and icol_q from 1 to "
+       "ncol = 3, found 1, 2, 3 and 4\n"},
+      {"no summary file name", [](Ctl& c) { c.f_sum = ""; },
+       " Input error in file \"qwlrun.ctl\", line 4: expected the name of a file to write, found an empty line\n"},
   };
   for (const Case& k : cases) {
     TempDir dir;
@@ -356,8 +367,8 @@ TEST(QwlrunProgram, RefusedControlFilesOpenNothing) {
     k.change(ctl);
     ctl.list = {"a.vel"};
     const RunResult r = run(dir, ctl);
-    EXPECT_EQ(r.status, 1) << k.what;
-    EXPECT_NE(r.out.find(k.message), std::string::npos) << k.what << ": " << r.out;
+    EXPECT_EQ(r.status, 2) << k.what;
+    EXPECT_EQ(r.err, k.message) << k.what;
     EXPECT_FALSE(dir.exists("run.sum")) << k.what;
     EXPECT_FALSE(dir.exists("debug.out")) << k.what;
     EXPECT_EQ(dir.read("a.vel"), model) << k.what;
@@ -430,10 +441,10 @@ TEST(QwlrunProgram, ModelsOutsideTheCapacityAreSkipped) {
   const RunResult r = run(dir, ctl);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   for (const char* msg : {
-           " ******* MODEL FILE big.vel GIVES 10000 DEPTH POINTS; 2 TO 9999 ARE NEEDED ******* \n Skipping to next file\n",
-           " ******* MODEL FILE one.vel GIVES 1 DEPTH POINTS; 2 TO 9999 ARE NEEDED ******* \n Skipping to next file\n",
-           " Processing model file: empty.vel\n ******* MODEL FILE empty.vel GIVES 0 DEPTH POINTS;",
-           " Processing model file: zero.vel\n ******* MODEL FILE zero.vel GIVES 0 DEPTH POINTS;"}) {
+           " ******* MODEL FILE big.vel: expected 2 to 9999 depth points, found 10000 *******\n Skipping to next file\n",
+           " ******* MODEL FILE one.vel: expected 2 to 9999 depth points, found 1 *******\n Skipping to next file\n",
+           " Processing model file: empty.vel\n ******* MODEL FILE empty.vel: expected 2 to 9999 depth points, found 0",
+           " Processing model file: zero.vel\n ******* MODEL FILE zero.vel: expected 2 to 9999 depth points, found 0"}) {
     EXPECT_NE(r.out.find(msg), std::string::npos) << msg << "\n" << r.out;
   }
   for (const char* f : {"big.vel.qwl", "one.vel.qwl", "empty.vel.qwl", "zero.vel.qwl"}) {
@@ -468,8 +479,8 @@ TEST(QwlrunProgram, TooManyOwnLayersWithoutFrequenciesAreSkipped) {
   ctl.list = {"many.vel"};
   const RunResult r = run(dir, ctl);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find(" ******* MODEL FILE many.vel GIVES 4001 LAYERS; AT MOST 4000 ARE POSSIBLE WITH nfreq_in = 0"
-                       " ******* \n Skipping to next file\n"),
+  EXPECT_NE(r.out.find(" ******* MODEL FILE many.vel: expected at most 4000 layers at the model's own points, found "
+                       "4001 layers *******\n Skipping to next file\n"),
             std::string::npos)
       << r.out;
   EXPECT_FALSE(dir.exists("many.vel.qwl"));
@@ -483,7 +494,9 @@ TEST(QwlrunProgram, OutputNameEqualToModelNameIsSkipped) {
   ctl.list = {name};
   const RunResult r = run(dir, ctl);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find(" ******* OUTPUT FILE NAME " + name + " IS THE MODEL FILE NAME ******* \n Skipping to next file\n"),
+  EXPECT_NE(r.out.find(" ******* MODEL FILE " + name +
+                       ": expected an output file other than the inputs and the open outputs of the run, found \"" +
+                       name + "\", the file named on line 38 *******\n Skipping to next file\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(dir.read(name), kHomogeneous);

@@ -18,46 +18,28 @@ float depth_out[MLAYR + 1];
 float d4interp[MLAYR + 1], tt4interp[MLAYR + 1], tt4depths[MLAYR + 1];
 float d4tt[MLAYR + 1], tt[MLAYR + 1];
 
-// Refuses a control value the placement cannot work with.
-void refuse(const ControlFile& ctl, bool bad, const std::string& expected, const std::string& found) {
-  if (bad) input_error(ctl.name().substr(0, ctl.name_length()), source(ctl.unit()).line_number(), expected, found);
-}
-
 // Entry 11 with mode 3: a count and that many listed bottoms, in one read.
 void read_listed_bottoms(ControlFile& ctl, int& ndepths) {
   ctl.comments();
   LineSource& src = source(ctl.unit());
   read_free(src, {&ndepths});
-  refuse(ctl, ndepths > MLAYR, "at most " + std::to_string(MLAYR) + " layer bottoms", std::to_string(ndepths));
+  if (ndepths > MLAYR) ctl.refuse("at most " + std::to_string(MLAYR) + " layer bottoms", std::to_string(ndepths));
   src.step_back();  // read the count again, with the bottoms that follow it
   std::vector<Target> targets{&ndepths};
   for (int i = 1; i <= ndepths; ++i) targets.emplace_back(&depth_out[i]);
   read_free(src, std::span<const Target>(targets), Branch::none);
 }
 
-// The names of a pair that no slab model file can be written for: no output
-// name, or one naming the model file or a file the run keeps open (the
-// control file, the summary file, "debug.out").
-bool usable_output_name(std::string_view f_in, std::string_view f_out, std::string_view f_ctl,
-                        std::string_view f_sum) {
-  std::string why;
-  if (f_out.empty()) {
-    why = "has no output file name on its second line";
-  } else if (same_file(f_out, f_in)) {
-    why = "names the model file itself as its output file";
-  } else if (same_file(f_out, f_ctl) || same_file(f_out, f_sum) || same_file(f_out, "debug.out")) {
-    why = "names a file this run has open (" + std::string(f_out) + ") as its output file";
-  } else {
-    return true;
-  }
-  write_line(CONSOLE, " ******* THE PAIR FOR " + std::string(f_in) + " " + why + " ******* ");
-  write_line(CONSOLE, " Skipping to next file");
+// A pair whose slab model file cannot be written is skipped: no output name,
+// or one naming an input of the run (its own model or another pair's) or a
+// file the run has open (the summary file, "debug.out").
+bool usable_output_name(const ControlFile& ctl, std::string_view f_in, std::string_view f_out) {
+  if (!f_out.empty()) return ctl.output_ok(f_in, f_out);
+  ctl.report_skip(f_in, 0, "the name of its slab model file on the second line of its pair", "an empty line");
   return false;
 }
 
-int body() {
-  ControlFile ctl(Program::slabfit);
-  ctl.open();
+int run(ControlFile& ctl) {
   ctl.check_date();
   std::string f_sum = blank_text(100);
   int nc_f_sum = 0, nu_sum = 0, nu_debug = 0;
@@ -79,19 +61,22 @@ int body() {
     case 1:
     case 2:
       ctl.numbers({&ndepths, &depth_start, &depth_stop});
-      refuse(ctl, ndepths > MLAYR, too_many + " layer bottoms", std::to_string(ndepths));
+      if (ndepths > MLAYR) ctl.refuse(too_many + " layer bottoms", std::to_string(ndepths));
       if (idepth_spec == 1) {
         if (depth_start == 0.0f) {
           write_rec(CONSOLE, text_line, {" ERROR: depths_start = 0; QUITTING"});
           stop_run();
         }
-        refuse(ctl, ndepths < 2, "at least 2 log-spaced layer bottoms", std::to_string(ndepths));
-        refuse(ctl, !(depth_start > 0.0f && depth_stop > 0.0f), "depth_start and depth_stop greater than 0",
-               std::to_string(depth_start) + " and " + std::to_string(depth_stop));
+        if (ndepths < 2) ctl.refuse("at least 2 log-spaced layer bottoms", std::to_string(ndepths));
+        if (!(depth_start > 0.0f && depth_stop > 0.0f)) {
+          ctl.refuse("depth_start and depth_stop greater than 0",
+                     std::to_string(depth_start) + " and " + std::to_string(depth_stop));
+        }
         slabfit::log_spaced_bottoms(ndepths, depth_start, depth_stop, depth_out);
       } else {
-        refuse(ctl, depth_start != 0.0f && ndepths < 2, "at least 2 layer bottoms when depth_start is not 0",
-               std::to_string(ndepths));
+        if (depth_start != 0.0f && ndepths < 2) {
+          ctl.refuse("at least 2 layer bottoms when depth_start is not 0", std::to_string(ndepths));
+        }
         slabfit::even_bottoms(ndepths, depth_start, depth_stop, depth_out);
       }
       break;
@@ -102,9 +87,11 @@ int body() {
       ctl.numbers({&ntt_divisions, &n_tt4interp});
       static const Layout tt_line("\" ntt_divisions, n_tt4interp =\", 1X, I4, 1X, I5");
       write_rec(CONSOLE, tt_line, {ntt_divisions, n_tt4interp});
-      refuse(ctl, ntt_divisions > MLAYR, too_many + " travel-time divisions", std::to_string(ntt_divisions));
-      refuse(ctl, ntt_divisions > 0 && (n_tt4interp < 2 || n_tt4interp > MLAYR),
-             "from 2 to " + std::to_string(MLAYR) + " entries of the travel-time table", std::to_string(n_tt4interp));
+      if (ntt_divisions > MLAYR) ctl.refuse(too_many + " travel-time divisions", std::to_string(ntt_divisions));
+      if (ntt_divisions > 0 && (n_tt4interp < 2 || n_tt4interp > MLAYR)) {
+        ctl.refuse("from 2 to " + std::to_string(MLAYR) + " entries of the travel-time table",
+                   std::to_string(n_tt4interp));
+      }
       break;
     }
     default:
@@ -120,10 +107,7 @@ int body() {
   while (ctl.next_pair_lines(f_in, nc_f_in, f_out, nc_f_out)) {
     const std::string_view in = content(f_in, nc_f_in), out = content(f_out, nc_f_out);
     write_rec(nu_debug, text_line, {" f_in, f_out = " + std::string(in) + ", " + std::string(out)});
-    if (!ctl.exists_or_report(in) ||
-        !usable_output_name(in, out, content(ctl.name(), ctl.name_length()), content(f_sum, nc_f_sum))) {
-      continue;
-    }
+    if (!ctl.listed_file_ok(in) || !usable_output_name(ctl, in, out)) continue;
     int nu_in = 0;
     get_lun(nu_in);
     open_read(nu_in, in);
@@ -150,4 +134,4 @@ int body() {
 
 }  // namespace
 
-int main() { return qwl::run_main(body); }
+int main() { return qwl::run_main(qwl::Program::slabfit, run); }

@@ -82,19 +82,23 @@ TEST(Slabfit, PairsThatCannotBeProcessedCreateNothing) {
   const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find(" ******* FILE gone.txt DOES NOT EXIST ******* \n Skipping to next file\n"), std::string::npos);
-  EXPECT_NE(r.out.find(" ******* THE PAIR FOR a.txt has no output file name on its second line ******* \n"
-                       " Skipping to next file\n"),
-            std::string::npos);
-  EXPECT_NE(r.out.find(" ******* THE PAIR FOR a.txt names the model file itself as its output file ******* \n"
-                       " Skipping to next file\n"),
+  EXPECT_NE(r.out.find(" ******* MODEL FILE a.txt: expected the name of its slab model file on the second line of "
+                       "its pair, found an empty line *******\n Skipping to next file\n"),
             std::string::npos);
   EXPECT_NE(r.out.find(" ******* MODEL FILE one.txt: expected at least two depth points, found one *******\n"),
             std::string::npos);
-  for (const char* open_file : {"sf.ctl", "./sum.out", "debug.out"}) {
-    EXPECT_NE(r.out.find(" ******* THE PAIR FOR a.txt names a file this run has open (" + std::string(open_file) +
-                         ") as its output file ******* \n Skipping to next file\n"),
+  // The model itself (listed first on line 26), the control file, and the files the run has open.
+  const std::pair<const char*, const char*> refused[] = {
+      {"./a.txt", "the file named on line 26"},
+      {"sf.ctl", "the control file"},
+      {"./sum.out", "a file the run has open for writing as sum.out"},
+      {"debug.out", "a file the run has open for writing"}};
+  for (const auto& [out, what] : refused) {
+    EXPECT_NE(r.out.find(" ******* MODEL FILE a.txt: expected an output file other than the inputs and the open "
+                         "outputs of the run, found \"" + std::string(out) + "\", " + what +
+                         " *******\n Skipping to next file\n"),
               std::string::npos)
-        << open_file;
+        << out << "\n" << r.out;
   }
   EXPECT_EQ(dir.read("sf.ctl"), control_text);
   EXPECT_EQ(dir.lines("sum.out"), std::vector<std::string>{kSumHeader});

@@ -13,14 +13,7 @@ using namespace qwl;
 qwl::TTModel model;          // the travel-time model of the current file
 float d4tt[MLAYR + 1];       // output depths, [0] the surface
 
-// Refuses a control value that no profile could be made with.
-void refuse(const ControlFile& ctl, bool bad, const std::string& expected, const std::string& found) {
-  if (bad) input_error(ctl.name().substr(0, ctl.name_length()), source(ctl.unit()).line_number(), expected, found);
-}
-
-int body() {
-  ControlFile ctl(Program::tzprof);
-  ctl.open();
+int run(ControlFile& ctl) {
   ctl.check_date();
   std::string f_sum = blank_text(100);
   int nc_f_sum = 0, nu_sum = 0, nu_debug = 0;
@@ -31,17 +24,16 @@ int body() {
   tzprof::ProfileControls pc;
   pc.mps = read_model_entries(ctl, nu_debug, mc);
   pc.vel1 = mc.vel1;
+  // Values no profile could be made with are refused.
   ctl.numbers({&pc.vref});
-  refuse(ctl, !(pc.vref > 0.0f), "a reference velocity vref greater than 0", std::to_string(pc.vref));
+  if (!(pc.vref > 0.0f)) ctl.refuse("a reference velocity vref greater than 0", std::to_string(pc.vref));
   pc.extend_depth = ctl.yes_no();
   ctl.numbers({&pc.ddepth4tt, &pc.depth_max4tt_in});
-  refuse(ctl, !(pc.ddepth4tt > 0.0f), "a depth step ddepth4tt greater than 0", std::to_string(pc.ddepth4tt));
+  if (!(pc.ddepth4tt > 0.0f)) ctl.refuse("a depth step ddepth4tt greater than 0", std::to_string(pc.ddepth4tt));
   pc.compute_for_bottom = ctl.yes_no();
   std::string ext = blank_text(60);
   int nc_ext = 0;
-  ctl.text(ext, nc_ext);
-  refuse(ctl, nc_ext == 0, "a non-empty extension ext for the profile file names (an empty one would replace each model file)",
-         "an empty line");
+  ctl.ext(ext, nc_ext);
   ctl.comments();
 
   std::string f_in = blank_text(200), f_tt = blank_text(200);
@@ -50,20 +42,16 @@ int body() {
   while (ctl.next_list_line(f_in, nc_f_in)) {
     const std::string_view name = content(f_in, nc_f_in);
     write_rec(nu_debug, name_trace, {" f_in = " + std::string(name)});
-    if (!ctl.exists_or_report(name)) continue;
+    if (!ctl.listed_file_ok(name)) continue;
+    join_text(f_tt, nc_f_tt, {name, content(ext, nc_ext)});
+    const std::string_view tt_name = content(f_tt, nc_f_tt);
+    if (!ctl.output_ok(name, tt_name)) continue;
     int nu_in = 0;
     get_lun(nu_in);
     open_read(nu_in, name);
     if (!read_tt_model(nu_in, name, mc, ctl.comment_block(), nu_debug, nu_sum, model)) continue;
     int nd4tt = 0;
     if (!tzprof::form_output_depths(model.depth_model[model.ndepths_model], pc, name, d4tt, nd4tt)) continue;
-    join_text(f_tt, nc_f_tt, {name, content(ext, nc_ext)});
-    const std::string_view tt_name = content(f_tt, nc_f_tt);
-    if (same_file(tt_name, content(ctl.name(), ctl.name_length())) || same_file(tt_name, content(f_sum, nc_f_sum)) ||
-        same_file(tt_name, "debug.out")) {
-      reject_model(name, 0, "a profile file name other than the files this run has open", std::string(tt_name));
-      continue;
-    }
     int nu_tt = 0;
     get_lun(nu_tt);
     open_write(nu_tt, tt_name);
@@ -79,4 +67,4 @@ int body() {
 
 }  // namespace
 
-int main() { return qwl::run_main(body); }
+int main() { return qwl::run_main(qwl::Program::tzprof, run); }

@@ -162,7 +162,7 @@ TEST(Tzprof, ControlValuesNoProfileCanBeMadeWithAreRefused) {
   cases[0].e.step = "0 30";
   cases[1] = {"vref -1", {}, "line 20: expected a reference velocity vref greater than 0"};
   cases[1].e.vref = "-1";
-  cases[2] = {"empty ext", {}, "line 28: expected a non-empty extension ext"};
+  cases[2] = {"empty ext", {}, "line 28: expected a non-empty ext"};
   cases[2].e.ext = "   ";
   cases[3] = {"11 numbers per row", {}, "line 16: expected ncol, the numbers per model row, from 1 to 10, found 11"};
   cases[3].e.cols = "11 1 2";
@@ -214,10 +214,13 @@ TEST(Tzprof, AProfileNameOfAFileTheRunHasOpenIsRefused) {
   const std::string control_text = dir.read("tz.out");
   const auto r = run_program(EXE_PATH, dir.path(), "tz.out\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* model : {"sum", "debug", "tz"}) {
+  const std::pair<const char*, const char*> refused[] = {{"sum", "a file the run has open for writing"},
+                                                          {"debug", "a file the run has open for writing"},
+                                                          {"tz", "the control file"}};
+  for (const auto& [model, what] : refused) {
     EXPECT_NE(r.out.find(" ******* MODEL FILE " + std::string(model) +
-                         ": expected a profile file name other than the files this run has open, found " + model +
-                         ".out *******\n Skipping to next file\n"),
+                         ": expected an output file other than the inputs and the open outputs of the run, found \"" +
+                         model + ".out\", " + what + " *******\n Skipping to next file\n"),
               std::string::npos)
         << r.out;
   }

@@ -79,10 +79,12 @@ static std::string slurp_fd(int fd) {
   return s;
 }
 
-RunResult run_program(const std::string& exe, const fs::path& dir, const std::string& input) {
+RunResult run_program(const std::string& exe, const fs::path& dir, const std::string& input,
+                      const std::string& stdout_to) {
   // Standard input, output and error go through files in the folder, so that a
   // large output can never block the child on a full pipe.
-  const fs::path in_path = dir / ".stdin", out_path = dir / ".stdout", err_path = dir / ".stderr";
+  const fs::path in_path = dir / ".stdin", err_path = dir / ".stderr";
+  const fs::path out_path = stdout_to.empty() ? dir / ".stdout" : fs::path(stdout_to);
   {
     std::ofstream f(in_path, std::ios::binary | std::ios::trunc);
     f << input;
@@ -93,7 +95,8 @@ RunResult run_program(const std::string& exe, const fs::path& dir, const std::st
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     int in = open(in_path.c_str(), O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = stdout_to.empty() ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                : open(out_path.c_str(), O_WRONLY);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(126);
     dup2(in, 0);
@@ -105,13 +108,16 @@ RunResult run_program(const std::string& exe, const fs::path& dir, const std::st
   int status = 0;
   waitpid(pid, &status, 0);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  int fd = open(out_path.c_str(), O_RDONLY);
-  if (fd >= 0) { r.out = slurp_fd(fd); close(fd); }
+  int fd = -1;
+  if (stdout_to.empty()) {
+    fd = open(out_path.c_str(), O_RDONLY);
+    if (fd >= 0) { r.out = slurp_fd(fd); close(fd); }
+  }
   fd = open(err_path.c_str(), O_RDONLY);
   if (fd >= 0) { r.err = slurp_fd(fd); close(fd); }
   std::error_code ec;
   fs::remove(in_path, ec);
-  fs::remove(out_path, ec);
+  if (stdout_to.empty()) fs::remove(out_path, ec);
   fs::remove(err_path, ec);
   return r;
 }

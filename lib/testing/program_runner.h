@@ -38,8 +38,10 @@ struct RunResult {
 };
 
 // Runs `exe` with the working folder `dir`, feeding `input` on standard input.
+// With `stdout_to` the standard output goes to that file instead (RunResult
+// then holds none), so that a test can give a program a console that fails.
 RunResult run_program(const std::string& exe, const std::filesystem::path& dir,
-                      const std::string& input);
+                      const std::string& input, const std::string& stdout_to = "");
 
 // Splits a text into lines at "\n" (a last line without its line end counts too).
 std::vector<std::string> split_lines(const std::string& text);

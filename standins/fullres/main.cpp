@@ -93,6 +93,7 @@ int body() {
   std::string ctl_name(content(f_ctl, nc_f_ctl));
   if (ctl_name.empty()) ctl_name = "fullres.ctl";
   int nu_ctl = 0;
+  know_input(ctl_name, 0, "the control file");
   get_lun(nu_ctl);
   open_read(nu_ctl, ctl_name);
 
@@ -102,6 +103,7 @@ int body() {
   if (line != "09/09/11") input_error(ctl_name, lineno, "the version date 09/09/11", "\"" + line + "\"");
   need_data_line(nu_ctl, ctl_name, line, lineno, "the stem of the output names");
   const std::string stem = line;
+  const long stem_line = lineno;
 
   int nfreq = 0;
   float fhigh = 0.0f, zdepth = 0.0f;
@@ -153,13 +155,16 @@ int body() {
   }
   std::vector<std::complex<float>> amp(MXFREQ + 1);
   const float theta_deg = theta;
-  FullresAmpComputations(z.data(), h.data(), vs.data(), rho.data(), qis.data(), nlay, nlay_src, betan, rhon, theta,
-                         zdepth, freq.data(), nfreq, amp.data(), MLAYR, MXFREQ);
+  in_context(ctl_name, 0, [&] {
+    FullresAmpComputations(z.data(), h.data(), vs.data(), rho.data(), qis.data(), nlay, nlay_src, betan, rhon, theta,
+                           zdepth, freq.data(), nfreq, amp.data(), MLAYR, MXFREQ);
+  });
 
+  // The output names come from the stem: a name of an input is refused there.
   const std::string f_spec = stem + ".fullres_complex_spectra.out";
   int nu = 0;
   get_lun(nu);
-  open_write(nu, f_spec);
+  in_context(ctl_name, stem_line, [&] { open_write(nu, f_spec); });
   write_line(nu, " Complex spectrum from the fullres stand-in of this suite");
   write_line(nu, " Control file: " + ctl_name);
   write_line(nu, " Stem: " + stem);
@@ -188,7 +193,7 @@ int body() {
   write_line(CONSOLE, " Wrote " + f_spec);
 
   const std::string f_amps = stem + ".fullres_amps4plot.out";
-  open_write(nu, f_amps);
+  in_context(ctl_name, stem_line, [&] { open_write(nu, f_amps); });
   write_line(nu, "         freq(Hz)              amp");
   for (int i = 1; i <= nfreq; ++i) write_rec(nu, kAmpRow, {freq[i], std::abs(amp[i])});
   close_unit(nu);

@@ -84,6 +84,7 @@ int body() {
   int nc_f_ctl = 0, nu_ctl = -1;
   if (!read_text_line(CONSOLE, f_ctl, true) || len_trim(f_ctl) == 0) assign_text(f_ctl, "stepplot.ctl");
   trim_c(f_ctl, nc_f_ctl);
+  know_input(content(f_ctl, nc_f_ctl), 0, "the control file");
   get_lun(nu_ctl);
   open_read(nu_ctl, content(f_ctl, nc_f_ctl));
   CommentBlock cmnts(50, 80);
@@ -121,8 +122,11 @@ int body() {
                   "the end of the file");
     }
     trim_c(f_plt, nc_f_plt);
-    plot_model(content(f_mdl, nc_f_mdl), content(f_plt, nc_f_plt), nheaders, ncols, ncol_d, ncol_v,
-               content(depth_kind, 3) == "THK");
+    // A layer plot file named like an input is refused at its line.
+    in_context(content(f_ctl, nc_f_ctl), source(nu_ctl).line_number(), [&] {
+      plot_model(content(f_mdl, nc_f_mdl), content(f_plt, nc_f_plt), nheaders, ncols, ncol_d, ncol_v,
+                 content(depth_kind, 3) == "THK");
+    });
   }
   close_unit(nu_ctl);
   return 0;
