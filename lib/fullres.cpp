@@ -26,6 +26,17 @@ cdouble principal_sqrt(cdouble a) {
   return std::sqrt(a);
 }
 
+// Vertical slowness of a layer: the principal root, except for an elastic
+// layer faster than the apparent horizontal velocity, whose argument is a
+// negative real.  There the negative imaginary root is taken, the limit of a
+// slightly attenuating layer, so that the wave decays with depth as in every
+// other layer and the carried exponent of the second wave cannot overflow.
+// The response is even in the sign of that root.
+cdouble layer_sqrt(cdouble a) {
+  if (a.imag() == 0.0 && a.real() < 0.0) return cdouble(0.0, -std::sqrt(-a.real()));
+  return principal_sqrt(a);
+}
+
 // Plain complex product (the library's product also handles inf/nan cases,
 // at the cost of a call per product in the inner loop).
 inline cdouble mul(cdouble a, cdouble b) {
@@ -87,7 +98,7 @@ void FullresAmpComputations(const float* z, const float* h, const float* vs, con
   for (int i = 1; i <= nl; ++i) {
     const cdouble damp(1.0, 0.5 * qis[i]);
     XMU[i] = cfloat(static_cast<double>(rho[i]) * vs[i] * vs[i] * damp * damp);
-    XXX[i] = cfloat(principal_sqrt(static_cast<double>(rho[i]) / cdouble(XMU[i]) - cdouble(hs2)));
+    XXX[i] = cfloat(layer_sqrt(static_cast<double>(rho[i]) / cdouble(XMU[i]) - cdouble(hs2)));
   }
   for (int i = 1; i <= nl; ++i) {
     const int j = i + 1;

@@ -167,6 +167,39 @@ TEST(FullresAmpComputations, ObliqueIncidenceAgreesWithPropagator) {
   }
 }
 
+// Sixteen layers of 200 to 2530 m/s over a half-space of 205 m/s at 26.6
+// degrees: the layers above 458 m/s are elastic and faster than the apparent
+// horizontal velocity, so their waves are evanescent.  Their growth over the
+// stack once overflowed into NaN at the higher frequencies; the response is
+// finite and small, at the free surface and at receivers inside such layers.
+TEST(FullresAmpComputations, EvanescentElasticLayersAgreeWithPropagator) {
+  Stack s;
+  for (int i = 1; i <= 16; ++i) {
+    const float v = 200.0f * std::pow(2530.0f / 200.0f, static_cast<float>(i - 1) / 15.0f);
+    s.layer(4.0f + 2.0f * static_cast<float>(i), v, 1.8f + 0.03f * static_cast<float>(i),
+            v > 458.0f ? 0.0f : 0.02f);
+  }
+  s.halfspace(205.0f, 2.0f);
+  std::vector<float> freqs;
+  for (int k = 0; k < 455; ++k) freqs.push_back(50.0f * std::pow(0.002f, k / 454.0f));
+  // The free surface, inside evanescent layers 10 (126-150 m) and 15
+  // (266-300 m), at the top of layer 16, and in the half-space (from 336 m).
+  for (float zd : {0.0f, 140.0f, 290.0f, 300.0f, 350.0f}) {
+    const Result r = run(s, freqs, 26.6f, zd);
+    int nonzero = 0;
+    for (size_t k = 0; k < freqs.size(); ++k) {
+      const cfloat vv = r.amp[k + 1];
+      ASSERT_TRUE(std::isfinite(vv.real()) && std::isfinite(vv.imag()))
+          << "zdepth " << zd << " f " << freqs[k];
+      const cdouble expect = reference(s, freqs[k], 26.6, zd);
+      EXPECT_NEAR(std::abs(cdouble(vv) - expect), 0.0, 2e-4 * std::abs(expect) + 1e-18)
+          << "zdepth " << zd << " f " << freqs[k];
+      if (vv != cfloat(0.0f, 0.0f)) ++nonzero;
+    }
+    EXPECT_GT(nonzero, 100) << "zdepth " << zd;
+  }
+}
+
 TEST(FullresAmpComputations, ThetaReturnedInRadians) {
   Stack s;
   s.layer(10.0f, 300.0f, 2.0f).halfspace(600.0f, 2.0f);
