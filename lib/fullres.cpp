@@ -1,7 +1,11 @@
 #include "fullres.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "errors.h"
@@ -43,12 +47,281 @@ inline cdouble mul(cdouble a, cdouble b) {
   return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
 }
 
+// What one layer contributes at every frequency: its thickness and vertical
+// slowness, and the factors 0.5(1+CY) and 0.5(1-CY) of its bottom interface.
+struct LayerFactors {
+  float h;
+  cfloat xxx;
+  cdouble cyp, cym;
+  // Bounds, relative to e^expm, on how far the double values of Q22 and Q12
+  // may lie from the scalar ones when e^expm comes from near_exp.
+  double bound_p, bound_m;
+};
+
+// One layer at one frequency, the step of the recurrence as the scalar loop
+// takes it: the reference of the loop over frequencies and its fallback.
+void step_one(const LayerFactors& L, float w, cfloat a_in, cfloat b_in, float exe_in,
+              cfloat& a_out, cfloat& b_out, float& exe_out) {
+  // CZ = I w h(i); facr + I faci = CZ XXX(i).
+  const float czi = static_cast<float>(static_cast<double>(w) * L.h);
+  const float facr = static_cast<float>(-static_cast<double>(czi) * L.xxx.imag());
+  const float faci = static_cast<float>(static_cast<double>(czi) * L.xxx.real());
+  const cfloat facz(static_cast<float>(std::cos(static_cast<double>(faci))),
+                    static_cast<float>(std::sin(static_cast<double>(faci))));
+  const float expm = static_cast<float>(-2.0 * facr);
+  const cdouble fz(facz);
+  const cfloat Q11 = cfloat(mul(L.cyp, fz));
+  const cfloat Q21 = cfloat(mul(L.cym, fz));
+  cfloat Q12(0.0f, 0.0f), Q22(0.0f, 0.0f);
+  if (!(expm < CUTOFF)) {
+    const cdouble fze = std::conj(fz) * std::exp(static_cast<double>(expm));
+    Q12 = cfloat(mul(L.cym, fze));
+    Q22 = cfloat(mul(L.cyp, fze));
+  }
+  const cdouble a(a_in), b(b_in);
+  a_out = cfloat(mul(cdouble(Q11), a) + mul(cdouble(Q12), b));
+  b_out = cfloat(mul(cdouble(Q21), a) + mul(cdouble(Q22), b));
+  exe_out = static_cast<float>(static_cast<double>(exe_in) + facr);
+}
+
+// ---------------------------------------------------------------------------
+// The loop over frequencies.  It computes every stored quantity as step_one
+// does, with the same double operations in the same order, and so the same
+// float.  Products and sums of floats are taken in float where that is the
+// same: the double product of two floats is exact, and a float sum rounded
+// through double is the float sum.  cos, sin and exp come from the short
+// polynomials below; their results differ from the library's by a few units
+// in the last place of a double, so each rounded result is kept only when
+// its error bound leaves it on one side of every float rounding boundary.
+// The few frequencies where one does not are taken again by step_one.
+
+constexpr double MAGIC = 0x1.8p52;  // (v + MAGIC) - MAGIC rounds v to an integer
+
+// a b + c, fused in the AVX2 build.  Used only inside the polynomials, whose
+// results are checked against their error bounds.
+template <bool kFma>
+[[gnu::always_inline]] inline double madd(double a, double b, double c) {
+  if constexpr (kFma) {
+    return __builtin_fma(a, b, c);
+  } else {
+    return a * b + c;
+  }
+}
+
+// cos x and sin x of a float x with |x| <= 2^20, relative error below 2^-44.
+// Returns false where that bound does not hold: |x| beyond 2^20, or x so near
+// a multiple of pi/2 that the reduced argument loses its relative accuracy.
+template <bool kFma>
+[[gnu::always_inline]] inline bool near_cos_sin(double x, double& c, double& s) {
+  // pi/2 in three parts; the first two have 33 bits, so that k times them is
+  // exact for |k| < 2^20.
+  constexpr double P1 = 0x1.921fb544p+0, P2 = 0x1.0b4611a6p-34, P3 = 0x1.3198a2e037073p-69;
+  constexpr double TWO_OVER_PI = 0x1.45f306dc9c883p-1;
+  const double k = (x * TWO_OVER_PI + MAGIC) - MAGIC;
+  const double r = ((x - k * P1) - k * P2) - k * P3;  // |r| <= pi/4
+  const double r2 = r * r;
+  // Taylor series: sin to r^13 (truncation below 2^-45), cos to r^14 (2^-49).
+  double sp = madd<kFma>(r2, 1.0 / 6227020800.0, -1.0 / 39916800);
+  sp = madd<kFma>(r2, sp, 1.0 / 362880);
+  sp = madd<kFma>(r2, sp, -1.0 / 5040);
+  sp = madd<kFma>(r2, sp, 1.0 / 120);
+  sp = madd<kFma>(r2, sp, -1.0 / 6);
+  const double sr = madd<kFma>(r * r2, sp, r);
+  double cp = madd<kFma>(r2, -1.0 / 87178291200.0, 1.0 / 479001600);
+  cp = madd<kFma>(r2, cp, -1.0 / 3628800);
+  cp = madd<kFma>(r2, cp, 1.0 / 40320);
+  cp = madd<kFma>(r2, cp, -1.0 / 720);
+  cp = madd<kFma>(r2, cp, 1.0 / 24);
+  cp = madd<kFma>(r2, cp, -1.0 / 2);
+  const double cr = madd<kFma>(r2, cp, 1.0);
+  // Quadrant k mod 4: floor(k/4) is the integer nearest k/4 - 3/8.  Every
+  // value is computed before one is chosen, so that the choices are
+  // selections that vectorise.
+  const double q = k - 4.0 * (((k * 0.25 - 0.375) + MAGIC) - MAGIC);
+  const bool odd = (q == 1.0) | (q == 3.0);
+  const double sv = odd ? cr : sr, cv = odd ? sr : cr;
+  const double nsv = -sv, ncv = -cv;
+  s = q >= 2.0 ? nsv : sv;
+  c = (q == 1.0) | (q == 2.0) ? ncv : cv;
+  return (std::fabs(x) <= 0x1p20) & ((k == 0.0) | (std::fabs(r) >= 0x1p-28));
+}
+
+// e^x for -50 <= x <= 0, relative error below 2^-49; of no use elsewhere.
+template <bool kFma>
+[[gnu::always_inline]] inline double near_exp(double x) {
+  constexpr double LOG2E = 0x1.71547652b82fep+0;
+  // ln 2 in two parts; the first has 40 bits, so that k times it is exact.
+  constexpr double LN2_HI = 0x1.62e42fefa2p-1, LN2_LO = 0x1.9ef35793c7673p-41;
+  const double t = x * LOG2E + MAGIC;
+  const double k = t - MAGIC;
+  const double r = (x - k * LN2_HI) - k * LN2_LO;  // |r| <= ln2 / 2
+  // Taylor series to r^12 (truncation below 2^-52).
+  double p = madd<kFma>(r, 1.0 / 479001600, 1.0 / 39916800);
+  p = madd<kFma>(r, p, 1.0 / 3628800);
+  p = madd<kFma>(r, p, 1.0 / 362880);
+  p = madd<kFma>(r, p, 1.0 / 40320);
+  p = madd<kFma>(r, p, 1.0 / 5040);
+  p = madd<kFma>(r, p, 1.0 / 720);
+  p = madd<kFma>(r, p, 1.0 / 120);
+  p = madd<kFma>(r, p, 1.0 / 24);
+  p = madd<kFma>(r, p, 1.0 / 6);
+  p = madd<kFma>(r, p, 1.0 / 2);
+  p = madd<kFma>(r, p, 1.0);
+  p = madd<kFma>(r, p, 1.0);
+  // 2^k from the low bits of t, which hold k.
+  const std::uint64_t bits = (std::bit_cast<std::uint64_t>(t) + 1023) << 52;
+  return p * std::bit_cast<double>(bits);
+}
+
+// True when v and v +- bound round to the same float, which is then the
+// float of every value within bound of v.
+[[gnu::always_inline]] inline bool rounds_alike(double v, double bound) {
+  return static_cast<float>(v - bound) == static_cast<float>(v + bound);
+}
+
+// v where mask is all ones, +0 where it is 0.  A bit mask rather than a
+// choice, so that v is computed at every frequency and the loop vectorises.
+[[gnu::always_inline]] inline float kept(float v, std::uint32_t mask) {
+  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & mask);
+}
+
+// cos x and sin x rounded to float; false where the float may not be that of
+// the library's cos and sin.  The bound 2^-40 covers near_cos_sin (2^-44) and
+// the library's own error (below 2^-52).
+template <bool kFma>
+[[gnu::always_inline]] inline bool cos_sin_float(float x, float& fc, float& fs) {
+  double c, s;
+  const bool ok = near_cos_sin<kFma>(x, c, s);
+  fc = static_cast<float>(c);
+  fs = static_cast<float>(s);
+  return ok & rounds_alike(c, std::fabs(c) * 0x1p-40) & rounds_alike(s, std::fabs(s) * 0x1p-40);
+}
+
+// The carried amplitudes A and B and exponent EXE at the top of one layer, at
+// every frequency.
+struct Waves {
+  std::vector<float> ar, ai, br, bi, exe;
+  explicit Waves(int nf) : ar(nf), ai(nf), br(nf), bi(nf), exe(nf) {}
+};
+
+// Frequencies are taken in blocks, three short loops each, so that the
+// processor overlaps many frequencies; the scratch of a block stays in cache.
+constexpr int BLOCK = 256;
+
+// Layer L at nf frequencies w, from the top of the layer (ar .. exe) to the
+// top of the next (ar2 .. exe2).  Marks in redo[] the frequencies whose near_*
+// results could round otherwise than the library's and returns how many there
+// are; their entries of ar2 .. exe2 are to be taken again by step_one.
+template <bool kFma>
+[[gnu::always_inline]] inline int layer_loop_body(
+    const LayerFactors& L, int nf, const float* __restrict w, const float* __restrict ar,
+    const float* __restrict ai, const float* __restrict br, const float* __restrict bi,
+    const float* __restrict exe, float* __restrict ar2, float* __restrict ai2,
+    float* __restrict br2, float* __restrict bi2, float* __restrict exe2, int* __restrict redo) {
+  const float h = L.h, xr = L.xxx.real(), xi = L.xxx.imag();
+  const double pr = L.cyp.real(), pi = L.cyp.imag(), mr = L.cym.real(), mi = L.cym.imag();
+  const double bound_p = L.bound_p, bound_m = L.bound_m;
+  alignas(64) float fzr[BLOCK], fzi[BLOCK], f12r[BLOCK], f12i[BLOCK], f22r[BLOCK], f22i[BLOCK];
+  alignas(64) int ok[BLOCK];
+  int nredo = 0;
+  for (int f0 = 0; f0 < nf; f0 += BLOCK) {
+    const int nb = std::min(BLOCK, nf - f0);
+    // facz = cos faci + I sin faci, with CZ = I w h(i), facr + I faci = CZ XXX(i).
+    // (The double product of two floats is exact, so its float is the float
+    // product.)
+    for (int f = 0; f < nb; ++f) {
+      const float czi = w[f0 + f] * h;
+      ok[f] = cos_sin_float<kFma>(czi * xr, fzr[f], fzi[f]);
+    }
+    // Q12 = CYM conj(facz) e^expm and Q22 = CYP conj(facz) e^expm, dropped
+    // where expm < -50.  Outside [-50, 0] e is of no use: dropped, or taken
+    // again by step_one.
+    for (int f = 0; f < nb; ++f) {
+      const float czi = w[f0 + f] * h;
+      const float facr = -(czi * xi);
+      const float expm = -2.0f * facr;
+      const bool keep = !(expm < CUTOFF);
+      const double e = near_exp<kFma>(expm);
+      const double fr = fzr[f], fi = fzi[f];
+      const double zr = fr * e, zi = -fi * e;
+      const double d12r = mr * zr - mi * zi, d12i = mr * zi + mi * zr;
+      const double d22r = pr * zr - pi * zi, d22i = pr * zi + pi * zr;
+      const double b12 = e * bound_m, b22 = e * bound_p;
+      const bool exp_ok = (expm <= 0.0f) & rounds_alike(d12r, b12) & rounds_alike(d12i, b12) &
+                          rounds_alike(d22r, b22) & rounds_alike(d22i, b22);
+      const std::uint32_t mask = keep ? ~0u : 0u;
+      f12r[f] = kept(static_cast<float>(d12r), mask);
+      f12i[f] = kept(static_cast<float>(d12i), mask);
+      f22r[f] = kept(static_cast<float>(d22r), mask);
+      f22i[f] = kept(static_cast<float>(d22i), mask);
+      ok[f] &= !keep | exp_ok;
+    }
+    // A(j) = Q11 A(i) + Q12 B(i), B(j) = Q21 A(i) + Q22 B(i), EXE(j) = EXE(i) + facr
+    // (a float sum rounded through double is the float sum).
+    for (int f = 0; f < nb; ++f) {
+      const int k = f0 + f;
+      const double fr = fzr[f], fi = fzi[f];
+      const double q11r = static_cast<float>(pr * fr - pi * fi);
+      const double q11i = static_cast<float>(pr * fi + pi * fr);
+      const double q21r = static_cast<float>(mr * fr - mi * fi);
+      const double q21i = static_cast<float>(mr * fi + mi * fr);
+      const double q12r = f12r[f], q12i = f12i[f], q22r = f22r[f], q22i = f22i[f];
+      const double a_r = ar[k], a_i = ai[k], b_r = br[k], b_i = bi[k];
+      ar2[k] = static_cast<float>((q11r * a_r - q11i * a_i) + (q12r * b_r - q12i * b_i));
+      ai2[k] = static_cast<float>((q11r * a_i + q11i * a_r) + (q12r * b_i + q12i * b_r));
+      br2[k] = static_cast<float>((q21r * a_r - q21i * a_i) + (q22r * b_r - q22i * b_i));
+      bi2[k] = static_cast<float>((q21r * a_i + q21i * a_r) + (q22r * b_i + q22i * b_r));
+      const float czi = w[k] * h;
+      exe2[k] = exe[k] + -(czi * xi);
+      redo[k] = ok[f] ? 0 : 1;
+      nredo += ok[f] ? 0 : 1;
+    }
+  }
+  return nredo;
+}
+
+using LayerLoop = int (*)(const LayerFactors&, int, const float*, const float*, const float*,
+                          const float*, const float*, const float*, float*, float*, float*,
+                          float*, float*, int*);
+
+int layer_loop_baseline(const LayerFactors& L, int nf, const float* w, const float* ar,
+                        const float* ai, const float* br, const float* bi, const float* exe,
+                        float* ar2, float* ai2, float* br2, float* bi2, float* exe2, int* redo) {
+  return layer_loop_body<false>(L, nf, w, ar, ai, br, bi, exe, ar2, ai2, br2, bi2, exe2, redo);
+}
+
+// The same loop built for AVX2 and FMA.  The file is compiled without
+// contraction, so only the polynomials use FMA.
+[[gnu::target("avx2,fma")]] int layer_loop_avx2(const LayerFactors& L, int nf, const float* w,
+                                                const float* ar, const float* ai,
+                                                const float* br, const float* bi,
+                                                const float* exe, float* ar2, float* ai2,
+                                                float* br2, float* bi2, float* exe2, int* redo) {
+  return layer_loop_body<true>(L, nf, w, ar, ai, br, bi, exe, ar2, ai2, br2, bi2, exe2, redo);
+}
+
+LayerLoop layer_loop_for(fullres_detail::Kernel kernel) {
+  using fullres_detail::Kernel;
+  if (kernel == Kernel::automatic) {
+    kernel = fullres_detail::avx2_available() ? Kernel::avx2 : Kernel::baseline;
+  }
+  return kernel == Kernel::avx2 ? layer_loop_avx2 : layer_loop_baseline;
+}
+
 }  // namespace
 
-void FullresAmpComputations(const float* z, const float* h, const float* vs, const float* rho,
-                            const float* qis, int& nlay, int nlay_src, float& betan, float& rhon,
-                            float& theta, float zdepth, const float* freq, int nfreq,
-                            std::complex<float>* CmplxAmp, int mlayr, int mnfreqs) {
+namespace fullres_detail {
+
+bool avx2_available() {
+  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return yes;
+}
+
+void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, const float* vs,
+                                const float* rho, const float* qis, int& nlay, int nlay_src,
+                                float& betan, float& rhon, float& theta, float zdepth,
+                                const float* freq, int nfreq, std::complex<float>* CmplxAmp,
+                                int mlayr, int mnfreqs) {
   // Everything is checked before any argument is changed.
   const bool moved_up = nlay_src <= nlay;
   const int nl = moved_up ? nlay_src - 1 : nlay;
@@ -85,13 +358,9 @@ void FullresAmpComputations(const float* z, const float* h, const float* vs, con
   const float hslow = static_cast<float>(std::sin(static_cast<double>(theta)) / betan);
   const float hs2 = static_cast<float>(static_cast<double>(hslow) * hslow);
 
-  // Work arrays, numbered from 1 (entry n is the half-space).  EXE keeps only
-  // the real parts of the carried exponents: their imaginary parts are 0.
-  std::vector<cfloat> XMU(n + 1), XXX(n + 1), A(n + 1), B(n + 1);
-  std::vector<float> EXE(n + 1);
-  // Interface factors 0.5(1+CY) and 0.5(1-CY), from the single-precision CY of
-  // each interface; they do not depend on frequency.
-  std::vector<cdouble> CYP(n), CYM(n);
+  // Work arrays, numbered from 1 (entry n is the half-space).
+  std::vector<cfloat> XMU(n + 1), XXX(n + 1);
+  std::vector<LayerFactors> layers(n);
 
   XMU[n] = cfloat(static_cast<float>(static_cast<double>(rhon) * betan * betan), 0.0f);
   XXX[n] = cfloat(principal_sqrt(cdouble(static_cast<double>(rhon) / XMU[n].real() - hs2, 0.0)));
@@ -102,10 +371,20 @@ void FullresAmpComputations(const float* z, const float* h, const float* vs, con
   }
   for (int i = 1; i <= nl; ++i) {
     const int j = i + 1;
+    // Interface factors 0.5(1+CY) and 0.5(1-CY), from the single-precision CY.
     const cfloat CY = cfloat((cdouble(XMU[i]) / cdouble(XMU[j])) *
                              (cdouble(XXX[i]) / cdouble(XXX[j])));
-    CYP[i] = 0.5 * (1.0 + cdouble(CY));
-    CYM[i] = 0.5 * (1.0 - cdouble(CY));
+    LayerFactors& L = layers[i];
+    L.h = h[i];
+    L.xxx = XXX[i];
+    L.cyp = 0.5 * (1.0 + cdouble(CY));
+    L.cym = 0.5 * (1.0 - cdouble(CY));
+    // The double value of a component of Q12 is a sum of two products of
+    // CYM, cos or sin and e^expm, each rounded twice: a relative error of
+    // near_exp below 2^-49 and the roundings move it by less than 2^-47 of
+    // (|CYM.re| + |CYM.im|) e^expm.  The bound leaves a margin of 8.
+    L.bound_p = (std::fabs(L.cyp.real()) + std::fabs(L.cyp.imag())) * 0x1p-44;
+    L.bound_m = (std::fabs(L.cym.real()) + std::fabs(L.cym.imag())) * 0x1p-44;
   }
 
   // The receiver: 0 for the free surface, else its layer ii (n = half-space)
@@ -124,41 +403,45 @@ void FullresAmpComputations(const float* z, const float* h, const float* vs, con
     }
   }
 
+  // A, B and EXE at all frequencies, carried down layer by layer from the
+  // free surface (A = B = 1, EXE = 0); frequency k is entry k - 1.
   const double two_pi = 2.0 * static_cast<double>(pi);
-  for (int ifrq = 1; ifrq <= nfreq; ++ifrq) {
-    const float w = static_cast<float>(two_pi * freq[ifrq]);
-    A[1] = cfloat(1.0f, 0.0f);
-    B[1] = cfloat(1.0f, 0.0f);
-    EXE[1] = 0.0f;
-    for (int i = 1; i <= nl; ++i) {
-      const int j = i + 1;
-      // CZ = I w h(i); facr + I faci = CZ XXX(i).
-      const float czi = static_cast<float>(static_cast<double>(w) * h[i]);
-      const float facr = static_cast<float>(-static_cast<double>(czi) * XXX[i].imag());
-      const float faci = static_cast<float>(static_cast<double>(czi) * XXX[i].real());
-      const cfloat facz(static_cast<float>(std::cos(static_cast<double>(faci))),
-                        static_cast<float>(std::sin(static_cast<double>(faci))));
-      const float expm = static_cast<float>(-2.0 * facr);
-      const cdouble fz(facz);
-      const cfloat Q11 = cfloat(mul(CYP[i], fz));
-      const cfloat Q21 = cfloat(mul(CYM[i], fz));
-      cfloat Q12(0.0f, 0.0f), Q22(0.0f, 0.0f);
-      if (!(expm < CUTOFF)) {
-        const cdouble fze = std::conj(fz) * std::exp(static_cast<double>(expm));
-        Q12 = cfloat(mul(CYM[i], fze));
-        Q22 = cfloat(mul(CYP[i], fze));
-      }
-      const cdouble a(A[i]), b(B[i]);
-      A[j] = cfloat(mul(cdouble(Q11), a) + mul(cdouble(Q12), b));
-      B[j] = cfloat(mul(cdouble(Q21), a) + mul(cdouble(Q22), b));
-      EXE[j] = static_cast<float>(static_cast<double>(EXE[i]) + facr);
+  std::vector<float> w(nfreq);
+  for (int k = 0; k < nfreq; ++k) w[k] = static_cast<float>(two_pi * freq[k + 1]);
+  Waves cur(nfreq), next(nfreq), at_receiver(ii >= 1 && ii <= nl ? nfreq : 0);
+  std::fill(cur.ar.begin(), cur.ar.end(), 1.0f);
+  std::fill(cur.br.begin(), cur.br.end(), 1.0f);
+  std::vector<int> redo(nfreq);
+  const LayerLoop layer_loop = layer_loop_for(kernel);
+  for (int i = 1; i <= nl; ++i) {
+    if (i == ii) at_receiver = cur;
+    const LayerFactors& L = layers[i];
+    const int nredo = layer_loop(L, nfreq, w.data(), cur.ar.data(), cur.ai.data(), cur.br.data(),
+                                 cur.bi.data(), cur.exe.data(), next.ar.data(), next.ai.data(),
+                                 next.br.data(), next.bi.data(), next.exe.data(), redo.data());
+    for (int k = 0; nredo > 0 && k < nfreq; ++k) {
+      if (redo[k] == 0) continue;
+      cfloat a, b;
+      step_one(L, w[k], cfloat(cur.ar[k], cur.ai[k]), cfloat(cur.br[k], cur.bi[k]), cur.exe[k],
+               a, b, next.exe[k]);
+      next.ar[k] = a.real();
+      next.ai[k] = a.imag();
+      next.br[k] = b.real();
+      next.bi[k] = b.imag();
     }
+    std::swap(cur, next);
+  }
+  const Waves& bottom = cur;  // the top of the half-space
+  const Waves& top_ii = ii == n ? cur : at_receiver;
 
+  for (int k = 0; k < nfreq; ++k) {
+    const cfloat An(bottom.ar[k], bottom.ai[k]);
+    const float EXEn = bottom.exe[k];
     cfloat VV(0.0f, 0.0f);
     if (ii == 0) {
-      const float dexpp = static_cast<float>(static_cast<double>(EXE[1]) - EXE[n]);
+      const float dexpp = static_cast<float>(0.0 - EXEn);
       if (!(dexpp < CUTOFF)) {
-        VV = cfloat(cdouble(A[1]) / cdouble(A[n]) * std::exp(static_cast<double>(dexpp)));
+        VV = cfloat(cdouble(cfloat(1.0f, 0.0f)) / cdouble(An) * std::exp(static_cast<double>(dexpp)));
       }
     } else {
       // CZ = I w ds; the factor e^dexpp is folded into both exponents, so
@@ -166,18 +449,30 @@ void FullresAmpComputations(const float* z, const float* h, const float* vs, con
       // Each wave is dropped only when its own factor, growth within layer ii
       // included, falls below e^-50: near the bottom of a strongly attenuating
       // layer dexpp alone lies far below the limit while the wave does not.
-      const float dexpp = static_cast<float>(static_cast<double>(EXE[ii]) - EXE[n]);
-      const float czd = static_cast<float>(static_cast<double>(w) * ds);
+      const cfloat Aii(top_ii.ar[k], top_ii.ai[k]), Bii(top_ii.br[k], top_ii.bi[k]);
+      const float dexpp = static_cast<float>(static_cast<double>(top_ii.exe[k]) - EXEn);
+      const float czd = static_cast<float>(static_cast<double>(w[k]) * ds);
       const cdouble arg(-static_cast<double>(czd) * XXX[ii].imag(),
                         static_cast<double>(czd) * XXX[ii].real());
       cdouble up(0.0, 0.0), down(0.0, 0.0);
       const double e = dexpp;
-      if (!(e + arg.real() < CUTOFF)) up = mul(cdouble(A[ii]), std::exp(arg + e));
-      if (!(e - arg.real() < CUTOFF)) down = mul(cdouble(B[ii]), std::exp(-arg + e));
-      VV = cfloat(0.5 * (up + down) / cdouble(A[n]));
+      if (!(e + arg.real() < CUTOFF)) up = mul(cdouble(Aii), std::exp(arg + e));
+      if (!(e - arg.real() < CUTOFF)) down = mul(cdouble(Bii), std::exp(-arg + e));
+      VV = cfloat(0.5 * (up + down) / cdouble(An));
     }
-    CmplxAmp[ifrq] = VV;
+    CmplxAmp[k + 1] = VV;
   }
+}
+
+}  // namespace fullres_detail
+
+void FullresAmpComputations(const float* z, const float* h, const float* vs, const float* rho,
+                            const float* qis, int& nlay, int nlay_src, float& betan, float& rhon,
+                            float& theta, float zdepth, const float* freq, int nfreq,
+                            std::complex<float>* CmplxAmp, int mlayr, int mnfreqs) {
+  fullres_detail::FullresAmpComputationsWith(fullres_detail::Kernel::automatic, z, h, vs, rho,
+                                             qis, nlay, nlay_src, betan, rhon, theta, zdepth,
+                                             freq, nfreq, CmplxAmp, mlayr, mnfreqs);
 }
 
 }  // namespace qwl

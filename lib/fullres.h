@@ -31,4 +31,23 @@ void FullresAmpComputations(const float* z, const float* h, const float* vs, con
                             float& theta, float zdepth, const float* freq, int nfreq,
                             std::complex<float>* CmplxAmp, int mlayr, int mnfreqs);
 
+// For the tests and benchmarks.
+namespace fullres_detail {
+
+// The loop over frequencies is built twice: for processors with AVX2 and FMA,
+// and for every x86-64.  FullresAmpComputations takes the first where the
+// processor has them; both give the same floats.
+enum class Kernel { automatic, baseline, avx2 };
+bool avx2_available();
+
+// FullresAmpComputations with the build of its loop chosen by `kernel`
+// (avx2 only where avx2_available()).
+void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, const float* vs,
+                                const float* rho, const float* qis, int& nlay, int nlay_src,
+                                float& betan, float& rhon, float& theta, float zdepth,
+                                const float* freq, int nfreq, std::complex<float>* CmplxAmp,
+                                int mlayr, int mnfreqs);
+
+}  // namespace fullres_detail
+
 }  // namespace qwl

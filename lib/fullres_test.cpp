@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "capacities.h"
@@ -15,6 +18,161 @@ using cfloat = std::complex<float>;
 using cdouble = std::complex<double>;
 
 const double PI = 3.14159265358979323846;
+
+// The routine as it was before its loop over frequencies was vectorised: one
+// frequency at a time, every layer.  The new loop must give every response of
+// this one bit for bit.
+namespace old {
+
+using cfloat = std::complex<float>;
+using cdouble = std::complex<double>;
+
+// Terms whose relative factor falls below e^-50 are dropped.
+constexpr float CUTOFF = -50.0f;
+
+// Principal square root; an argument whose imaginary part is zero (of either
+// sign) is taken on the upper side of the cut, so a negative real gives a
+// positive imaginary root.
+cdouble principal_sqrt(cdouble a) {
+  if (a.imag() == 0.0) a = cdouble(a.real(), 0.0);
+  return std::sqrt(a);
+}
+
+// Vertical slowness of a layer: the principal root, except for an elastic
+// layer faster than the apparent horizontal velocity, whose argument is a
+// negative real.  There the negative imaginary root is taken, the limit of a
+// slightly attenuating layer, so that the wave decays with depth as in every
+// other layer and the carried exponent of the second wave cannot overflow.
+// The response is even in the sign of that root.
+cdouble layer_sqrt(cdouble a) {
+  if (a.imag() == 0.0 && a.real() < 0.0) return cdouble(0.0, -std::sqrt(-a.real()));
+  return principal_sqrt(a);
+}
+
+// Plain complex product (the library's product also handles inf/nan cases,
+// at the cost of a call per product in the inner loop).
+inline cdouble mul(cdouble a, cdouble b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+void scalar_reference(const float* z, const float* h, const float* vs, const float* rho,
+                      const float* qis, int& nlay, int nlay_src, float& betan, float& rhon,
+                      float& theta, float zdepth, const float* freq, int nfreq,
+                      std::complex<float>* CmplxAmp) {
+  const bool moved_up = nlay_src <= nlay;
+  const int nl = moved_up ? nlay_src - 1 : nlay;
+
+  // Half-space, moved up to layer nlay_src when that lies within the stack.
+  const int n = nl + 1;
+  if (moved_up) {
+    nlay = nl;
+    betan = vs[nlay_src];
+    rhon = rho[nlay_src];
+  }
+
+  const float pi = static_cast<float>(4.0 * std::atan(1.0));
+  theta = static_cast<float>(static_cast<double>(pi) * theta / 180.0);
+  if (nfreq <= 0) return;
+
+  const float hslow = static_cast<float>(std::sin(static_cast<double>(theta)) / betan);
+  const float hs2 = static_cast<float>(static_cast<double>(hslow) * hslow);
+
+  // Work arrays, numbered from 1 (entry n is the half-space).  EXE keeps only
+  // the real parts of the carried exponents: their imaginary parts are 0.
+  std::vector<cfloat> XMU(n + 1), XXX(n + 1), A(n + 1), B(n + 1);
+  std::vector<float> EXE(n + 1);
+  // Interface factors 0.5(1+CY) and 0.5(1-CY), from the single-precision CY of
+  // each interface; they do not depend on frequency.
+  std::vector<cdouble> CYP(n), CYM(n);
+
+  XMU[n] = cfloat(static_cast<float>(static_cast<double>(rhon) * betan * betan), 0.0f);
+  XXX[n] = cfloat(principal_sqrt(cdouble(static_cast<double>(rhon) / XMU[n].real() - hs2, 0.0)));
+  for (int i = 1; i <= nl; ++i) {
+    const cdouble damp(1.0, 0.5 * qis[i]);
+    XMU[i] = cfloat(static_cast<double>(rho[i]) * vs[i] * vs[i] * damp * damp);
+    XXX[i] = cfloat(layer_sqrt(static_cast<double>(rho[i]) / cdouble(XMU[i]) - cdouble(hs2)));
+  }
+  for (int i = 1; i <= nl; ++i) {
+    const int j = i + 1;
+    const cfloat CY = cfloat((cdouble(XMU[i]) / cdouble(XMU[j])) *
+                             (cdouble(XXX[i]) / cdouble(XXX[j])));
+    CYP[i] = 0.5 * (1.0 + cdouble(CY));
+    CYM[i] = 0.5 * (1.0 - cdouble(CY));
+  }
+
+  // The receiver: 0 for the free surface, else its layer ii (n = half-space)
+  // and its distance ds below the top of that layer.
+  int ii = 0;
+  float ds = 0.0f;
+  if (zdepth > 0.0f) {
+    const float bottom = static_cast<float>(static_cast<double>(z[nl]) + h[nl]);
+    if (zdepth >= bottom) {
+      ii = n;
+      ds = static_cast<float>(static_cast<double>(zdepth) - bottom);
+    } else {
+      ii = 1;
+      for (int i = 2; i <= nl && z[i] <= zdepth; ++i) ii = i;
+      ds = static_cast<float>(static_cast<double>(zdepth) - z[ii]);
+    }
+  }
+
+  const double two_pi = 2.0 * static_cast<double>(pi);
+  for (int ifrq = 1; ifrq <= nfreq; ++ifrq) {
+    const float w = static_cast<float>(two_pi * freq[ifrq]);
+    A[1] = cfloat(1.0f, 0.0f);
+    B[1] = cfloat(1.0f, 0.0f);
+    EXE[1] = 0.0f;
+    for (int i = 1; i <= nl; ++i) {
+      const int j = i + 1;
+      // CZ = I w h(i); facr + I faci = CZ XXX(i).
+      const float czi = static_cast<float>(static_cast<double>(w) * h[i]);
+      const float facr = static_cast<float>(-static_cast<double>(czi) * XXX[i].imag());
+      const float faci = static_cast<float>(static_cast<double>(czi) * XXX[i].real());
+      const cfloat facz(static_cast<float>(std::cos(static_cast<double>(faci))),
+                        static_cast<float>(std::sin(static_cast<double>(faci))));
+      const float expm = static_cast<float>(-2.0 * facr);
+      const cdouble fz(facz);
+      const cfloat Q11 = cfloat(mul(CYP[i], fz));
+      const cfloat Q21 = cfloat(mul(CYM[i], fz));
+      cfloat Q12(0.0f, 0.0f), Q22(0.0f, 0.0f);
+      if (!(expm < CUTOFF)) {
+        const cdouble fze = std::conj(fz) * std::exp(static_cast<double>(expm));
+        Q12 = cfloat(mul(CYM[i], fze));
+        Q22 = cfloat(mul(CYP[i], fze));
+      }
+      const cdouble a(A[i]), b(B[i]);
+      A[j] = cfloat(mul(cdouble(Q11), a) + mul(cdouble(Q12), b));
+      B[j] = cfloat(mul(cdouble(Q21), a) + mul(cdouble(Q22), b));
+      EXE[j] = static_cast<float>(static_cast<double>(EXE[i]) + facr);
+    }
+
+    cfloat VV(0.0f, 0.0f);
+    if (ii == 0) {
+      const float dexpp = static_cast<float>(static_cast<double>(EXE[1]) - EXE[n]);
+      if (!(dexpp < CUTOFF)) {
+        VV = cfloat(cdouble(A[1]) / cdouble(A[n]) * std::exp(static_cast<double>(dexpp)));
+      }
+    } else {
+      // CZ = I w ds; the factor e^dexpp is folded into both exponents, so
+      // that neither wave overflows on its own before the two are combined.
+      // Each wave is dropped only when its own factor, growth within layer ii
+      // included, falls below e^-50: near the bottom of a strongly attenuating
+      // layer dexpp alone lies far below the limit while the wave does not.
+      const float dexpp = static_cast<float>(static_cast<double>(EXE[ii]) - EXE[n]);
+      const float czd = static_cast<float>(static_cast<double>(w) * ds);
+      const cdouble arg(-static_cast<double>(czd) * XXX[ii].imag(),
+                        static_cast<double>(czd) * XXX[ii].real());
+      cdouble up(0.0, 0.0), down(0.0, 0.0);
+      const double e = dexpp;
+      if (!(e + arg.real() < CUTOFF)) up = mul(cdouble(A[ii]), std::exp(arg + e));
+      if (!(e - arg.real() < CUTOFF)) down = mul(cdouble(B[ii]), std::exp(-arg + e));
+      VV = cfloat(0.5 * (up + down) / cdouble(A[n]));
+    }
+    CmplxAmp[ifrq] = VV;
+  }
+}
+
+}  // namespace old
 
 // A layer stack numbered from 1, with the tops of the layers in z.
 struct Stack {
@@ -421,6 +579,139 @@ TEST(FullresAmpComputations, RefusesInputsBeyondItsLimits) {
   EXPECT_NO_THROW(qwl::FullresAmpComputations(s.z.data(), s.h.data(), s.vs.data(), s.rho.data(),
                                               s.qis.data(), nlay, 9999, betan, rhon, theta, 0.0f,
                                               f.data(), 4, amp.data(), 4, 4));
+}
+
+// The loop over frequencies against the scalar loop it replaced: every
+// response the same float, bit for bit, with both builds of the loop.
+struct BitwiseCase {
+  std::string name;
+  Stack stack;
+  std::vector<float> freqs;
+  float theta, zdepth;
+  int nlay_src;
+};
+
+// A random stack of nlay layers.  Each layer is damped, elastic or, at
+// oblique incidence, elastic and faster than the apparent horizontal velocity
+// (evanescent); `thick` makes layers thick enough for the e^-50 cut-offs and
+// for the phases beyond the vector loop's range.
+BitwiseCase random_case(std::mt19937& rng, int nlay, int nfreq, bool oblique, bool thick) {
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  BitwiseCase c;
+  c.theta = oblique ? 5.0f + 80.0f * u(rng) : 0.0f;
+  const float betan = 300.0f + 2700.0f * u(rng);
+  const float vfast = betan / std::sin(c.theta * static_cast<float>(PI) / 180.0f);
+  c.stack.halfspace(betan, 2.0f + 0.8f * u(rng));
+  for (int i = 1; i <= nlay; ++i) {
+    const float kind = u(rng);
+    const float hmax = thick ? 3000.0f : (nlay > 100 ? 8.0f : 60.0f);
+    const float thickness = 0.01f + hmax * u(rng) * u(rng);
+    const float rho = 1.5f + u(rng);
+    if (kind < 0.5f) {
+      c.stack.layer(thickness, 80.0f + 3000.0f * u(rng), rho, 0.001f + 0.3f * u(rng) * u(rng));
+    } else if (kind < 0.75f || !oblique) {
+      c.stack.layer(thickness, 80.0f + 3000.0f * u(rng), rho);
+    } else {
+      c.stack.layer(thickness, vfast * (1.01f + 2.0f * u(rng)), rho);
+    }
+  }
+  const float fmax = thick ? 1000.0f : 100.0f;
+  for (int k = 0; k < nfreq; ++k) c.freqs.push_back(k == nfreq - 1 ? 0.0f : fmax * u(rng));
+  c.zdepth = 0.0f;
+  c.nlay_src = 99999;
+  return c;
+}
+
+std::vector<BitwiseCase> bitwise_cases() {
+  std::mt19937 rng(20240611);
+  std::vector<BitwiseCase> cases;
+  struct Shape {
+    int nlay, nfreq;
+    bool thick;
+  };
+  const Shape shapes[] = {{1, 1, false},   {1, 37, false},  {2, 8, false},    {3, 455, false},
+                          {7, 101, true},  {30, 400, false}, {30, 64, true},  {200, 123, false},
+                          {1000, 16, false}, {4000, 9, false}, {4000, 2, true}};
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  for (const Shape& sh : shapes) {
+    for (bool oblique : {false, true}) {
+      BitwiseCase c = random_case(rng, sh.nlay, sh.nfreq, oblique, sh.thick);
+      const std::string base = std::to_string(sh.nlay) + " layers, " + std::to_string(sh.nfreq) +
+                               " frequencies" + (oblique ? ", oblique" : ", vertical") +
+                               (sh.thick ? ", thick" : "");
+      const Stack& s = c.stack;
+      const int nl = s.nlay();
+      const float bottom = s.z[nl] + s.h[nl];
+      const int k = 1 + static_cast<int>(u(rng) * static_cast<float>(nl - 1));
+      struct Receiver {
+        const char* what;
+        float zdepth;
+        int nlay_src;
+      };
+      const Receiver receivers[] = {
+          {"free surface", 0.0f, 99999},
+          {"inside a layer", s.z[k] + s.h[k] * u(rng), 99999},
+          {"at a layer top", s.z[k], 99999},
+          {"at the top of the half-space", bottom, 99999},
+          {"in the half-space", bottom * (1.0f + u(rng)), 99999},
+          {"free surface, half-space moved up", 0.0f, nl >= 2 ? k + 1 : 99999},
+      };
+      for (const Receiver& r : receivers) {
+        c.name = base + ", " + r.what;
+        c.zdepth = r.zdepth;
+        c.nlay_src = r.nlay_src;
+        cases.push_back(c);
+      }
+    }
+  }
+  // Stacks that take the scalar steps: phases beyond 2^20, a negative 1/Q
+  // whose growth exponent is positive, and exact cut-off boundaries.
+  Stack far;
+  far.layer(2.0e5f, 90.0f, 1.8f, 0.0001f).layer(30.0f, 400.0f, 2.0f).halfspace(1500.0f, 2.4f);
+  cases.push_back({"phases beyond the vector range", far, {900.0f, 700.0f, 1.0f, 0.3f, 0.0f}, 10.0f, 0.0f, 99999});
+  Stack grow;
+  grow.layer(20.0f, 200.0f, 1.8f, -0.05f).layer(30.0f, 400.0f, 2.0f, 0.02f).halfspace(1500.0f, 2.4f);
+  cases.push_back({"negative 1/Q", grow, {40.0f, 7.0f, 1.0f, 0.0f}, 0.0f, 25.0f, 99999});
+  return cases;
+}
+
+void expect_same_bits(const BitwiseCase& c, qwl::fullres_detail::Kernel kernel) {
+  const Stack& s = c.stack;
+  std::vector<float> f{0.0f};
+  f.insert(f.end(), c.freqs.begin(), c.freqs.end());
+  const int nfreq = static_cast<int>(c.freqs.size());
+  int nlay_old = s.nlay(), nlay_new = s.nlay();
+  float betan_old = s.betan, rhon_old = s.rhon, theta_old = c.theta;
+  float betan_new = s.betan, rhon_new = s.rhon, theta_new = c.theta;
+  std::vector<cfloat> want(nfreq + 2, cfloat(-7.0f, 3.0f)), got(qwl::MNFREQS + 1, cfloat(-7.0f, 3.0f));
+  old::scalar_reference(s.z.data(), s.h.data(), s.vs.data(), s.rho.data(), s.qis.data(), nlay_old,
+                        c.nlay_src, betan_old, rhon_old, theta_old, c.zdepth, f.data(), nfreq,
+                        want.data());
+  qwl::fullres_detail::FullresAmpComputationsWith(
+      kernel, s.z.data(), s.h.data(), s.vs.data(), s.rho.data(), s.qis.data(), nlay_new, c.nlay_src,
+      betan_new, rhon_new, theta_new, c.zdepth, f.data(), nfreq, got.data(), qwl::MLAYR,
+      qwl::MNFREQS);
+  EXPECT_EQ(nlay_new, nlay_old) << c.name;
+  EXPECT_EQ(betan_new, betan_old) << c.name;
+  EXPECT_EQ(rhon_new, rhon_old) << c.name;
+  EXPECT_EQ(theta_new, theta_old) << c.name;
+  int differ = 0;
+  for (int k = 1; k <= nfreq + 1; ++k) {
+    if (std::memcmp(&want[k], &got[k], sizeof(cfloat)) != 0 && differ++ < 3) {
+      ADD_FAILURE() << c.name << ": frequency " << k << " (" << f[std::min(k, nfreq)] << " Hz) gives "
+                    << got[k] << ", the scalar loop " << want[k];
+    }
+  }
+  EXPECT_EQ(differ, 0) << c.name;
+}
+
+TEST(FullresAmpComputations, LoopOverFrequenciesGivesTheScalarLoopsBits) {
+  const std::vector<BitwiseCase> cases = bitwise_cases();
+  using qwl::fullres_detail::Kernel;
+  for (const BitwiseCase& c : cases) expect_same_bits(c, Kernel::baseline);
+  if (!qwl::fullres_detail::avx2_available()) GTEST_SKIP() << "no AVX2 and FMA on this processor";
+  for (const BitwiseCase& c : cases) expect_same_bits(c, Kernel::avx2);
+  for (const BitwiseCase& c : cases) expect_same_bits(c, Kernel::automatic);
 }
 
 }  // namespace
