@@ -173,34 +173,40 @@ template <bool kFma>
   return p * std::bit_cast<double>(bits);
 }
 
+// v rounded to float, held in a double.
+[[gnu::always_inline]] inline double to_float(double v) {
+  return static_cast<float>(v);
+}
+
 // True when v and v +- bound round to the same float, which is then the
 // float of every value within bound of v.
 [[gnu::always_inline]] inline bool rounds_alike(double v, double bound) {
-  return static_cast<float>(v - bound) == static_cast<float>(v + bound);
+  return to_float(v - bound) == to_float(v + bound);  // compared as doubles: one width
 }
 
 // v where mask is all ones, +0 where it is 0.  A bit mask rather than a
 // choice, so that v is computed at every frequency and the loop vectorises.
-[[gnu::always_inline]] inline float kept(float v, std::uint32_t mask) {
-  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & mask);
+[[gnu::always_inline]] inline double kept(double v, std::uint64_t mask) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & mask);
 }
 
 // cos x and sin x rounded to float; false where the float may not be that of
 // the library's cos and sin.  The bound 2^-40 covers near_cos_sin (2^-44) and
 // the library's own error (below 2^-52).
 template <bool kFma>
-[[gnu::always_inline]] inline bool cos_sin_float(float x, float& fc, float& fs) {
+[[gnu::always_inline]] inline bool cos_sin_float(double x, double& fc, double& fs) {
   double c, s;
   const bool ok = near_cos_sin<kFma>(x, c, s);
-  fc = static_cast<float>(c);
-  fs = static_cast<float>(s);
+  fc = to_float(c);
+  fs = to_float(s);
   return ok & rounds_alike(c, std::fabs(c) * 0x1p-40) & rounds_alike(s, std::fabs(s) * 0x1p-40);
 }
 
 // The carried amplitudes A and B and exponent EXE at the top of one layer, at
-// every frequency.
+// every frequency: floats, held in doubles so that the loops below work on
+// one width only.
 struct Waves {
-  std::vector<float> ar, ai, br, bi, exe;
+  std::vector<double> ar, ai, br, bi, exe;
   explicit Waves(int nf) : ar(nf), ai(nf), br(nf), bi(nf), exe(nf) {}
 };
 
@@ -212,67 +218,66 @@ constexpr int BLOCK = 256;
 // top of the next (ar2 .. exe2).  Marks in redo[] the frequencies whose near_*
 // results could round otherwise than the library's and returns how many there
 // are; their entries of ar2 .. exe2 are to be taken again by step_one.
+// Every input is a float held in a double: the double product of two floats
+// is exact, so its float is the float product, and a float sum rounded
+// through double is the float sum.
 template <bool kFma>
-[[gnu::always_inline]] inline int layer_loop_body(
-    const LayerFactors& L, int nf, const float* __restrict w, const float* __restrict ar,
-    const float* __restrict ai, const float* __restrict br, const float* __restrict bi,
-    const float* __restrict exe, float* __restrict ar2, float* __restrict ai2,
-    float* __restrict br2, float* __restrict bi2, float* __restrict exe2, int* __restrict redo) {
-  const float h = L.h, xr = L.xxx.real(), xi = L.xxx.imag();
+[[gnu::always_inline]] inline std::int64_t layer_loop_body(
+    const LayerFactors& L, int nf, const double* __restrict w, const double* __restrict ar,
+    const double* __restrict ai, const double* __restrict br, const double* __restrict bi,
+    const double* __restrict exe, double* __restrict ar2, double* __restrict ai2,
+    double* __restrict br2, double* __restrict bi2, double* __restrict exe2,
+    std::int64_t* __restrict redo) {
+  const double h = L.h, xr = L.xxx.real(), xi = L.xxx.imag();
   const double pr = L.cyp.real(), pi = L.cyp.imag(), mr = L.cym.real(), mi = L.cym.imag();
   const double bound_p = L.bound_p, bound_m = L.bound_m;
-  alignas(64) float fzr[BLOCK], fzi[BLOCK], f12r[BLOCK], f12i[BLOCK], f22r[BLOCK], f22i[BLOCK];
-  alignas(64) int ok[BLOCK];
-  int nredo = 0;
+  alignas(64) double facr[BLOCK], fzr[BLOCK], fzi[BLOCK], f12r[BLOCK], f12i[BLOCK], f22r[BLOCK],
+      f22i[BLOCK];
+  alignas(64) std::int64_t ok[BLOCK];
+  std::int64_t nredo = 0;
   for (int f0 = 0; f0 < nf; f0 += BLOCK) {
     const int nb = std::min(BLOCK, nf - f0);
-    // facz = cos faci + I sin faci, with CZ = I w h(i), facr + I faci = CZ XXX(i).
-    // (The double product of two floats is exact, so its float is the float
-    // product.)
+    // CZ = I w h(i); facr + I faci = CZ XXX(i); facz = cos faci + I sin faci.
     for (int f = 0; f < nb; ++f) {
-      const float czi = w[f0 + f] * h;
-      ok[f] = cos_sin_float<kFma>(czi * xr, fzr[f], fzi[f]);
+      const double czi = to_float(w[f0 + f] * h);
+      facr[f] = to_float(-czi * xi);
+      ok[f] = cos_sin_float<kFma>(to_float(czi * xr), fzr[f], fzi[f]);
     }
     // Q12 = CYM conj(facz) e^expm and Q22 = CYP conj(facz) e^expm, dropped
     // where expm < -50.  Outside [-50, 0] e is of no use: dropped, or taken
     // again by step_one.
     for (int f = 0; f < nb; ++f) {
-      const float czi = w[f0 + f] * h;
-      const float facr = -(czi * xi);
-      const float expm = -2.0f * facr;
+      const double expm = to_float(-2.0 * facr[f]);
       const bool keep = !(expm < CUTOFF);
       const double e = near_exp<kFma>(expm);
-      const double fr = fzr[f], fi = fzi[f];
-      const double zr = fr * e, zi = -fi * e;
+      const double zr = fzr[f] * e, zi = -fzi[f] * e;
       const double d12r = mr * zr - mi * zi, d12i = mr * zi + mi * zr;
       const double d22r = pr * zr - pi * zi, d22i = pr * zi + pi * zr;
+      const double q12r = to_float(d12r), q12i = to_float(d12i);
+      const double q22r = to_float(d22r), q22i = to_float(d22i);
       const double b12 = e * bound_m, b22 = e * bound_p;
-      const bool exp_ok = (expm <= 0.0f) & rounds_alike(d12r, b12) & rounds_alike(d12i, b12) &
+      const bool exp_ok = (expm <= 0.0) & rounds_alike(d12r, b12) & rounds_alike(d12i, b12) &
                           rounds_alike(d22r, b22) & rounds_alike(d22i, b22);
-      const std::uint32_t mask = keep ? ~0u : 0u;
-      f12r[f] = kept(static_cast<float>(d12r), mask);
-      f12i[f] = kept(static_cast<float>(d12i), mask);
-      f22r[f] = kept(static_cast<float>(d22r), mask);
-      f22i[f] = kept(static_cast<float>(d22i), mask);
+      const std::uint64_t mask = keep ? ~std::uint64_t{0} : 0;
+      f12r[f] = kept(q12r, mask);
+      f12i[f] = kept(q12i, mask);
+      f22r[f] = kept(q22r, mask);
+      f22i[f] = kept(q22i, mask);
       ok[f] &= !keep | exp_ok;
     }
-    // A(j) = Q11 A(i) + Q12 B(i), B(j) = Q21 A(i) + Q22 B(i), EXE(j) = EXE(i) + facr
-    // (a float sum rounded through double is the float sum).
+    // A(j) = Q11 A(i) + Q12 B(i), B(j) = Q21 A(i) + Q22 B(i), EXE(j) = EXE(i) + facr.
     for (int f = 0; f < nb; ++f) {
       const int k = f0 + f;
       const double fr = fzr[f], fi = fzi[f];
-      const double q11r = static_cast<float>(pr * fr - pi * fi);
-      const double q11i = static_cast<float>(pr * fi + pi * fr);
-      const double q21r = static_cast<float>(mr * fr - mi * fi);
-      const double q21i = static_cast<float>(mr * fi + mi * fr);
+      const double q11r = to_float(pr * fr - pi * fi), q11i = to_float(pr * fi + pi * fr);
+      const double q21r = to_float(mr * fr - mi * fi), q21i = to_float(mr * fi + mi * fr);
       const double q12r = f12r[f], q12i = f12i[f], q22r = f22r[f], q22i = f22i[f];
       const double a_r = ar[k], a_i = ai[k], b_r = br[k], b_i = bi[k];
-      ar2[k] = static_cast<float>((q11r * a_r - q11i * a_i) + (q12r * b_r - q12i * b_i));
-      ai2[k] = static_cast<float>((q11r * a_i + q11i * a_r) + (q12r * b_i + q12i * b_r));
-      br2[k] = static_cast<float>((q21r * a_r - q21i * a_i) + (q22r * b_r - q22i * b_i));
-      bi2[k] = static_cast<float>((q21r * a_i + q21i * a_r) + (q22r * b_i + q22i * b_r));
-      const float czi = w[k] * h;
-      exe2[k] = exe[k] + -(czi * xi);
+      ar2[k] = to_float((q11r * a_r - q11i * a_i) + (q12r * b_r - q12i * b_i));
+      ai2[k] = to_float((q11r * a_i + q11i * a_r) + (q12r * b_i + q12i * b_r));
+      br2[k] = to_float((q21r * a_r - q21i * a_i) + (q22r * b_r - q22i * b_i));
+      bi2[k] = to_float((q21r * a_i + q21i * a_r) + (q22r * b_i + q22i * b_r));
+      exe2[k] = to_float(exe[k] + facr[f]);
       redo[k] = ok[f] ? 0 : 1;
       nredo += ok[f] ? 0 : 1;
     }
@@ -280,41 +285,69 @@ template <bool kFma>
   return nredo;
 }
 
-using LayerLoop = int (*)(const LayerFactors&, int, const float*, const float*, const float*,
-                          const float*, const float*, const float*, float*, float*, float*,
-                          float*, float*, int*);
+using LayerLoop = std::int64_t (*)(const LayerFactors&, int, const double*, const double*,
+                                   const double*, const double*, const double*, const double*,
+                                   double*, double*, double*, double*, double*, std::int64_t*);
 
-int layer_loop_baseline(const LayerFactors& L, int nf, const float* w, const float* ar,
-                        const float* ai, const float* br, const float* bi, const float* exe,
-                        float* ar2, float* ai2, float* br2, float* bi2, float* exe2, int* redo) {
+std::int64_t layer_loop_baseline(const LayerFactors& L, int nf, const double* w,
+                                 const double* ar, const double* ai, const double* br,
+                                 const double* bi, const double* exe, double* ar2, double* ai2,
+                                 double* br2, double* bi2, double* exe2, std::int64_t* redo) {
   return layer_loop_body<false>(L, nf, w, ar, ai, br, bi, exe, ar2, ai2, br2, bi2, exe2, redo);
 }
 
 // The same loop built for AVX2 and FMA.  The file is compiled without
 // contraction, so only the polynomials use FMA.
-[[gnu::target("avx2,fma")]] int layer_loop_avx2(const LayerFactors& L, int nf, const float* w,
-                                                const float* ar, const float* ai,
-                                                const float* br, const float* bi,
-                                                const float* exe, float* ar2, float* ai2,
-                                                float* br2, float* bi2, float* exe2, int* redo) {
+[[gnu::target("avx2,fma")]] std::int64_t layer_loop_avx2(
+    const LayerFactors& L, int nf, const double* w, const double* ar, const double* ai,
+    const double* br, const double* bi, const double* exe, double* ar2, double* ai2,
+    double* br2, double* bi2, double* exe2, std::int64_t* redo) {
+  return layer_loop_body<true>(L, nf, w, ar, ai, br, bi, exe, ar2, ai2, br2, bi2, exe2, redo);
+}
+
+// And for AVX-512, with its full width.
+[[gnu::target("avx512f,avx512dq,avx512vl,fma,prefer-vector-width=512")]] std::int64_t
+layer_loop_avx512(const LayerFactors& L, int nf, const double* w, const double* ar,
+                  const double* ai, const double* br, const double* bi, const double* exe,
+                  double* ar2, double* ai2, double* br2, double* bi2, double* exe2,
+                  std::int64_t* redo) {
   return layer_loop_body<true>(L, nf, w, ar, ai, br, bi, exe, ar2, ai2, br2, bi2, exe2, redo);
 }
 
 LayerLoop layer_loop_for(fullres_detail::Kernel kernel) {
   using fullres_detail::Kernel;
-  if (kernel == Kernel::automatic) {
-    kernel = fullres_detail::avx2_available() ? Kernel::avx2 : Kernel::baseline;
+  if (kernel == Kernel::automatic) kernel = fullres_detail::fastest_kernel();
+  switch (kernel) {
+    case Kernel::avx512:
+      return layer_loop_avx512;
+    case Kernel::avx2:
+      return layer_loop_avx2;
+    default:
+      return layer_loop_baseline;
   }
-  return kernel == Kernel::avx2 ? layer_loop_avx2 : layer_loop_baseline;
 }
 
 }  // namespace
 
 namespace fullres_detail {
 
-bool avx2_available() {
-  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return yes;
+bool kernel_available(Kernel kernel) {
+  switch (kernel) {
+    case Kernel::avx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("fma");
+    case Kernel::avx2:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    default:
+      return true;
+  }
+}
+
+Kernel fastest_kernel() {
+  static const Kernel best = kernel_available(Kernel::avx512) ? Kernel::avx512
+                             : kernel_available(Kernel::avx2) ? Kernel::avx2
+                                                              : Kernel::baseline;
+  return best;
 }
 
 void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, const float* vs,
@@ -406,28 +439,32 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
   // A, B and EXE at all frequencies, carried down layer by layer from the
   // free surface (A = B = 1, EXE = 0); frequency k is entry k - 1.
   const double two_pi = 2.0 * static_cast<double>(pi);
-  std::vector<float> w(nfreq);
+  std::vector<double> w(nfreq);
   for (int k = 0; k < nfreq; ++k) w[k] = static_cast<float>(two_pi * freq[k + 1]);
   Waves cur(nfreq), next(nfreq), at_receiver(ii >= 1 && ii <= nl ? nfreq : 0);
-  std::fill(cur.ar.begin(), cur.ar.end(), 1.0f);
-  std::fill(cur.br.begin(), cur.br.end(), 1.0f);
-  std::vector<int> redo(nfreq);
+  std::fill(cur.ar.begin(), cur.ar.end(), 1.0);
+  std::fill(cur.br.begin(), cur.br.end(), 1.0);
+  std::vector<std::int64_t> redo(nfreq);
   const LayerLoop layer_loop = layer_loop_for(kernel);
   for (int i = 1; i <= nl; ++i) {
     if (i == ii) at_receiver = cur;
     const LayerFactors& L = layers[i];
-    const int nredo = layer_loop(L, nfreq, w.data(), cur.ar.data(), cur.ai.data(), cur.br.data(),
-                                 cur.bi.data(), cur.exe.data(), next.ar.data(), next.ai.data(),
-                                 next.br.data(), next.bi.data(), next.exe.data(), redo.data());
+    const std::int64_t nredo =
+        layer_loop(L, nfreq, w.data(), cur.ar.data(), cur.ai.data(), cur.br.data(), cur.bi.data(),
+                   cur.exe.data(), next.ar.data(), next.ai.data(), next.br.data(), next.bi.data(),
+                   next.exe.data(), redo.data());
     for (int k = 0; nredo > 0 && k < nfreq; ++k) {
       if (redo[k] == 0) continue;
       cfloat a, b;
-      step_one(L, w[k], cfloat(cur.ar[k], cur.ai[k]), cfloat(cur.br[k], cur.bi[k]), cur.exe[k],
-               a, b, next.exe[k]);
+      float exe;
+      step_one(L, static_cast<float>(w[k]), cfloat(static_cast<float>(cur.ar[k]), static_cast<float>(cur.ai[k])),
+               cfloat(static_cast<float>(cur.br[k]), static_cast<float>(cur.bi[k])),
+               static_cast<float>(cur.exe[k]), a, b, exe);
       next.ar[k] = a.real();
       next.ai[k] = a.imag();
       next.br[k] = b.real();
       next.bi[k] = b.imag();
+      next.exe[k] = exe;
     }
     std::swap(cur, next);
   }
@@ -435,8 +472,8 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
   const Waves& top_ii = ii == n ? cur : at_receiver;
 
   for (int k = 0; k < nfreq; ++k) {
-    const cfloat An(bottom.ar[k], bottom.ai[k]);
-    const float EXEn = bottom.exe[k];
+    const cfloat An(static_cast<float>(bottom.ar[k]), static_cast<float>(bottom.ai[k]));
+    const float EXEn = static_cast<float>(bottom.exe[k]);
     cfloat VV(0.0f, 0.0f);
     if (ii == 0) {
       const float dexpp = static_cast<float>(0.0 - EXEn);
@@ -449,9 +486,10 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
       // Each wave is dropped only when its own factor, growth within layer ii
       // included, falls below e^-50: near the bottom of a strongly attenuating
       // layer dexpp alone lies far below the limit while the wave does not.
-      const cfloat Aii(top_ii.ar[k], top_ii.ai[k]), Bii(top_ii.br[k], top_ii.bi[k]);
-      const float dexpp = static_cast<float>(static_cast<double>(top_ii.exe[k]) - EXEn);
-      const float czd = static_cast<float>(static_cast<double>(w[k]) * ds);
+      const cfloat Aii(static_cast<float>(top_ii.ar[k]), static_cast<float>(top_ii.ai[k]));
+      const cfloat Bii(static_cast<float>(top_ii.br[k]), static_cast<float>(top_ii.bi[k]));
+      const float dexpp = static_cast<float>(top_ii.exe[k] - EXEn);
+      const float czd = static_cast<float>(w[k] * ds);
       const cdouble arg(-static_cast<double>(czd) * XXX[ii].imag(),
                         static_cast<double>(czd) * XXX[ii].real());
       cdouble up(0.0, 0.0), down(0.0, 0.0);

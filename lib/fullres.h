@@ -34,14 +34,16 @@ void FullresAmpComputations(const float* z, const float* h, const float* vs, con
 // For the tests and benchmarks.
 namespace fullres_detail {
 
-// The loop over frequencies is built twice: for processors with AVX2 and FMA,
-// and for every x86-64.  FullresAmpComputations takes the first where the
-// processor has them; both give the same floats.
-enum class Kernel { automatic, baseline, avx2 };
-bool avx2_available();
+// The loop over frequencies is built three times: for every x86-64, for
+// processors with AVX2 and FMA, and for those with AVX-512 (F, DQ, VL).
+// FullresAmpComputations takes the widest the processor has; all give the
+// same floats.
+enum class Kernel { automatic, baseline, avx2, avx512 };
+bool kernel_available(Kernel kernel);
+Kernel fastest_kernel();
 
 // FullresAmpComputations with the build of its loop chosen by `kernel`
-// (avx2 only where avx2_available()).
+// (only where kernel_available(kernel)).
 void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, const float* vs,
                                 const float* rho, const float* qis, int& nlay, int nlay_src,
                                 float& betan, float& rhon, float& theta, float zdepth,

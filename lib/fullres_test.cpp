@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -708,10 +709,13 @@ void expect_same_bits(const BitwiseCase& c, qwl::fullres_detail::Kernel kernel) 
 TEST(FullresAmpComputations, LoopOverFrequenciesGivesTheScalarLoopsBits) {
   const std::vector<BitwiseCase> cases = bitwise_cases();
   using qwl::fullres_detail::Kernel;
-  for (const BitwiseCase& c : cases) expect_same_bits(c, Kernel::baseline);
-  if (!qwl::fullres_detail::avx2_available()) GTEST_SKIP() << "no AVX2 and FMA on this processor";
-  for (const BitwiseCase& c : cases) expect_same_bits(c, Kernel::avx2);
-  for (const BitwiseCase& c : cases) expect_same_bits(c, Kernel::automatic);
+  for (Kernel kernel : {Kernel::baseline, Kernel::avx2, Kernel::avx512, Kernel::automatic}) {
+    if (!qwl::fullres_detail::kernel_available(kernel)) {
+      std::cout << "[ SKIPPED  ] this processor has no " << (kernel == Kernel::avx2 ? "AVX2" : "AVX-512") << "\n";
+      continue;
+    }
+    for (const BitwiseCase& c : cases) expect_same_bits(c, kernel);
+  }
 }
 
 }  // namespace
