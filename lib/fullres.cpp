@@ -126,7 +126,9 @@ template <bool kFma>
   sp = madd<kFma>(r2, sp, -1.0 / 5040);
   sp = madd<kFma>(r2, sp, 1.0 / 120);
   sp = madd<kFma>(r2, sp, -1.0 / 6);
-  const double sr = madd<kFma>(r * r2, sp, r);
+  // sin of +-0 is that zero: the product term would turn -0 into +0.
+  const double sr_poly = madd<kFma>(r * r2, sp, r);
+  const double sr = r2 == 0.0 ? r : sr_poly;
   double cp = madd<kFma>(r2, -1.0 / 87178291200.0, 1.0 / 479001600);
   cp = madd<kFma>(r2, cp, -1.0 / 3628800);
   cp = madd<kFma>(r2, cp, 1.0 / 40320);
@@ -314,6 +316,32 @@ layer_loop_avx512(const LayerFactors& L, int nf, const double* w, const double* 
   return layer_loop_body<true>(L, nf, w, ar, ai, br, bi, exe, ar2, ai2, br2, bi2, exe2, redo);
 }
 
+// The loop's cos, sin and exp at the floats x, as each build computes them.
+template <bool kFma>
+[[gnu::always_inline]] inline void probe_body(const float* __restrict x, int n,
+                                              double* __restrict c, double* __restrict s,
+                                              std::int64_t* __restrict ok,
+                                              double* __restrict e) {
+  for (int k = 0; k < n; ++k) {
+    ok[k] = cos_sin_float<kFma>(x[k], c[k], s[k]);
+    e[k] = near_exp<kFma>(x[k]);
+  }
+}
+
+void probe_baseline(const float* x, int n, double* c, double* s, std::int64_t* ok, double* e) {
+  probe_body<false>(x, n, c, s, ok, e);
+}
+
+[[gnu::target("avx2,fma")]] void probe_avx2(const float* x, int n, double* c, double* s,
+                                            std::int64_t* ok, double* e) {
+  probe_body<true>(x, n, c, s, ok, e);
+}
+
+[[gnu::target("avx512f,avx512dq,avx512vl,fma,prefer-vector-width=512")]] void probe_avx512(
+    const float* x, int n, double* c, double* s, std::int64_t* ok, double* e) {
+  probe_body<true>(x, n, c, s, ok, e);
+}
+
 LayerLoop layer_loop_for(fullres_detail::Kernel kernel) {
   using fullres_detail::Kernel;
   if (kernel == Kernel::automatic) kernel = fullres_detail::fastest_kernel();
@@ -499,6 +527,22 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
       VV = cfloat(0.5 * (up + down) / cdouble(An));
     }
     CmplxAmp[k + 1] = VV;
+  }
+}
+
+void probe_near_functions(Kernel kernel, const float* x, int n, float* c, float* s, bool* ok,
+                          double* e) {
+  if (kernel == Kernel::automatic) kernel = fastest_kernel();
+  auto probe = kernel == Kernel::avx512 ? probe_avx512
+               : kernel == Kernel::avx2 ? probe_avx2
+                                        : probe_baseline;
+  std::vector<double> cd(n), sd(n);
+  std::vector<std::int64_t> okd(n);
+  probe(x, n, cd.data(), sd.data(), okd.data(), e);
+  for (int k = 0; k < n; ++k) {
+    c[k] = static_cast<float>(cd[k]);
+    s[k] = static_cast<float>(sd[k]);
+    ok[k] = okd[k] != 0;
   }
 }
 

@@ -50,6 +50,13 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
                                 const float* freq, int nfreq, std::complex<float>* CmplxAmp,
                                 int mlayr, int mnfreqs);
 
+// What the loop takes for cos x, sin x (rounded to float) and e^x (in
+// double) at the floats x[0..n-1], as the build `kernel` computes them.
+// ok[k] is false where the loop leaves cos and sin to the library; e^x is the
+// loop's only for -50 <= x <= 0.
+void probe_near_functions(Kernel kernel, const float* x, int n, float* c, float* s, bool* ok,
+                          double* e);
+
 }  // namespace fullres_detail
 
 }  // namespace qwl

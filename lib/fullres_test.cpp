@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <complex>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <random>
@@ -673,6 +675,11 @@ std::vector<BitwiseCase> bitwise_cases() {
   Stack grow;
   grow.layer(20.0f, 200.0f, 1.8f, -0.05f).layer(30.0f, 400.0f, 2.0f, 0.02f).halfspace(1500.0f, 2.4f);
   cases.push_back({"negative 1/Q", grow, {40.0f, 7.0f, 1.0f, 0.0f}, 0.0f, 25.0f, 99999});
+  // Negative frequencies: in an evanescent layer the phase is then -0.
+  Stack fast;
+  fast.layer(8.0f, 180.0f, 1.7f, 0.04f).layer(5.0f, 2000.0f, 2.3f).layer(20.0f, 420.0f, 1.9f);
+  fast.halfspace(1000.0f, 2.5f);
+  cases.push_back({"negative frequencies", fast, {-30.0f, -1.0f, -0.0f, 0.0f, 2.0f}, 60.0f, 10.0f, 99999});
   return cases;
 }
 
@@ -715,6 +722,114 @@ TEST(FullresAmpComputations, LoopOverFrequenciesGivesTheScalarLoopsBits) {
       continue;
     }
     for (const BitwiseCase& c : cases) expect_same_bits(c, kernel);
+  }
+}
+
+// The loop's own cos, sin and exp.  cos and sin rounded to float must be the
+// library's float wherever the loop keeps them, and it must keep nearly all;
+// e^x must lie within 2^-49 of the library's, the bound that the loop's check
+// of Q12 and Q22 rests on.  Returns the number of values checked.
+struct NearCounts {
+  long n = 0, kept = 0, cos_sin_differ = 0, exp_beyond = 0;
+  double worst_exp = 0.0;
+};
+
+void check_near_functions(qwl::fullres_detail::Kernel kernel, const std::vector<float>& x,
+                          NearCounts& counts) {
+  const int n = static_cast<int>(x.size());
+  std::vector<float> c(n), s(n);
+  std::vector<char> okc(n);
+  std::vector<double> e(n);
+  static_assert(sizeof(bool) == sizeof(char));
+  qwl::fullres_detail::probe_near_functions(kernel, x.data(), n, c.data(), s.data(),
+                                            reinterpret_cast<bool*>(okc.data()), e.data());
+  for (int k = 0; k < n; ++k) {
+    ++counts.n;
+    const double xd = x[k];
+    if (okc[k]) {
+      ++counts.kept;
+      const float wc = static_cast<float>(std::cos(xd)), ws = static_cast<float>(std::sin(xd));
+      if (std::bit_cast<std::uint32_t>(wc) != std::bit_cast<std::uint32_t>(c[k]) ||
+          std::bit_cast<std::uint32_t>(ws) != std::bit_cast<std::uint32_t>(s[k])) {
+        if (counts.cos_sin_differ++ < 5) {
+          ADD_FAILURE() << "x = " << std::hexfloat << x[k] << ": cos " << c[k] << " / " << wc
+                        << ", sin " << s[k] << " / " << ws << std::defaultfloat;
+        }
+      }
+    }
+    if (x[k] >= -50.0f && x[k] <= 0.0f) {
+      const double want = std::exp(xd);
+      const double rel = std::abs(e[k] - want) / want;
+      counts.worst_exp = std::max(counts.worst_exp, rel);
+      if (!(rel <= 0x1p-49) && counts.exp_beyond++ < 5) {
+        ADD_FAILURE() << "x = " << std::hexfloat << x[k] << ": e^x " << e[k] << " / " << want
+                      << std::defaultfloat;
+      }
+    }
+  }
+}
+
+// Edge values: zeros, subnormals, the floats nearest multiples of pi/2, both
+// sides of 2^20, the ends of [-50, 0].
+std::vector<float> near_function_edges() {
+  std::vector<float> x{0.0f, -0.0f, 0x1p-149f, -0x1p-149f, 0x1p-126f, 1e-30f, 1e-8f, 0x1p-27f,
+                       0x1p20f, -0x1p20f, std::nextafter(0x1p20f, 1e30f),
+                       std::nextafter(0x1p20f, 0.0f), 0x1p21f, -50.0f,
+                       std::nextafter(-50.0f, 0.0f), std::nextafter(-50.0f, -100.0f), -1e-30f};
+  for (int k = 1; k <= 700000; k = k * 5 / 4 + 1) {
+    const float m = static_cast<float>(k * PI / 2);
+    for (float v : {m, std::nextafter(m, 0.0f), std::nextafter(m, 1e30f)}) {
+      x.push_back(v);
+      x.push_back(-v);
+    }
+  }
+  return x;
+}
+
+TEST(FullresAmpComputations, NearCosSinExpAgreeWithTheLibrary) {
+  using qwl::fullres_detail::Kernel;
+  std::mt19937 rng(7);
+  std::vector<float> x = near_function_edges();
+  std::uniform_real_distribution<float> mag(-60.0f, 21.0f), unit(0.0f, 1.0f);
+  for (int k = 0; k < 400000; ++k) {  // magnitudes from 2^-60 to 2^21, both signs
+    const float v = std::exp2(mag(rng));
+    x.push_back(unit(rng) < 0.5f ? v : -v);
+  }
+  for (int k = 0; k < 400000; ++k) x.push_back(-50.0f * unit(rng));
+  for (Kernel kernel : {Kernel::baseline, Kernel::avx2, Kernel::avx512}) {
+    if (!qwl::fullres_detail::kernel_available(kernel)) continue;
+    NearCounts counts;
+    check_near_functions(kernel, x, counts);
+    EXPECT_EQ(counts.cos_sin_differ, 0);
+    EXPECT_EQ(counts.exp_beyond, 0) << "worst " << counts.worst_exp;
+    // Beyond 2^20 the library takes over; below it nearly every value stays.
+    EXPECT_GT(counts.kept, counts.n * 95 / 100);
+  }
+}
+
+// Every float of |x| <= 2^21 for cos and sin, and of [-50, 0] for exp: run by
+// hand (--gtest_also_run_disabled_tests), about a minute per build.
+TEST(FullresAmpComputations, DISABLED_NearCosSinExpAgreeWithTheLibraryForEveryFloat) {
+  using qwl::fullres_detail::Kernel;
+  for (Kernel kernel : {Kernel::baseline, Kernel::avx2, Kernel::avx512}) {
+    if (!qwl::fullres_detail::kernel_available(kernel)) continue;
+    NearCounts counts;
+    std::vector<float> x;
+    const std::uint32_t top = std::bit_cast<std::uint32_t>(0x1p21f);
+    for (std::uint32_t sign : {0u, 0x80000000u}) {
+      for (std::uint32_t b = 0; b <= top; ++b) {
+        x.push_back(std::bit_cast<float>(sign | b));
+        if (x.size() == (1u << 20) || b == top) {
+          check_near_functions(kernel, x, counts);
+          x.clear();
+        }
+      }
+    }
+    EXPECT_EQ(counts.cos_sin_differ, 0);
+    EXPECT_EQ(counts.exp_beyond, 0);
+    std::cout << "build " << static_cast<int>(kernel) << ": " << counts.n << " floats, "
+              << counts.n - counts.kept << " left to the library; e^x worst relative error "
+              << counts.worst_exp << "\n";
   }
 }
 
