@@ -60,8 +60,9 @@ struct LayerFactors {
 
 // One layer at one frequency, the step of the recurrence as the scalar loop
 // takes it: the reference of the loop over frequencies and its fallback.
-void step_one(const LayerFactors& L, float w, cfloat a_in, cfloat b_in, float exe_in,
-              cfloat& a_out, cfloat& b_out, float& exe_out) {
+[[gnu::always_inline]] inline void step_one(const LayerFactors& L, float w, cfloat a_in,
+                                            cfloat b_in, float exe_in, cfloat& a_out,
+                                            cfloat& b_out, float& exe_out) {
   // CZ = I w h(i); facr + I faci = CZ XXX(i).
   const float czi = static_cast<float>(static_cast<double>(w) * L.h);
   const float facr = static_cast<float>(-static_cast<double>(czi) * L.xxx.imag());
@@ -97,21 +98,16 @@ void step_one(const LayerFactors& L, float w, cfloat a_in, cfloat b_in, float ex
 
 constexpr double MAGIC = 0x1.8p52;  // (v + MAGIC) - MAGIC rounds v to an integer
 
-// a b + c, fused in the AVX2 build.  Used only inside the polynomials, whose
-// results are checked against their error bounds.
-template <bool kFma>
+// a b + c, fused: the loop is built for processors with FMA only.  Used
+// only inside the polynomials, whose results are checked against their error
+// bounds.
 [[gnu::always_inline]] inline double madd(double a, double b, double c) {
-  if constexpr (kFma) {
-    return __builtin_fma(a, b, c);
-  } else {
-    return a * b + c;
-  }
+  return __builtin_fma(a, b, c);
 }
 
 // cos x and sin x of a float x with |x| <= 2^20, relative error below 2^-44.
 // Returns false where that bound does not hold: |x| beyond 2^20, or x so near
 // a multiple of pi/2 that the reduced argument loses its relative accuracy.
-template <bool kFma>
 [[gnu::always_inline]] inline bool near_cos_sin(double x, double& c, double& s) {
   // pi/2 in three parts; the first two have 33 bits, so that k times them is
   // exact for |k| < 2^20.
@@ -121,21 +117,24 @@ template <bool kFma>
   const double r = ((x - k * P1) - k * P2) - k * P3;  // |r| <= pi/4
   const double r2 = r * r;
   // Taylor series: sin to r^13 (truncation below 2^-45), cos to r^14 (2^-49).
-  double sp = madd<kFma>(r2, 1.0 / 6227020800.0, -1.0 / 39916800);
-  sp = madd<kFma>(r2, sp, 1.0 / 362880);
-  sp = madd<kFma>(r2, sp, -1.0 / 5040);
-  sp = madd<kFma>(r2, sp, 1.0 / 120);
-  sp = madd<kFma>(r2, sp, -1.0 / 6);
-  // sin of +-0 is that zero: the product term would turn -0 into +0.
-  const double sr_poly = madd<kFma>(r * r2, sp, r);
-  const double sr = r2 == 0.0 ? r : sr_poly;
-  double cp = madd<kFma>(r2, -1.0 / 87178291200.0, 1.0 / 479001600);
-  cp = madd<kFma>(r2, cp, -1.0 / 3628800);
-  cp = madd<kFma>(r2, cp, 1.0 / 40320);
-  cp = madd<kFma>(r2, cp, -1.0 / 720);
-  cp = madd<kFma>(r2, cp, 1.0 / 24);
-  cp = madd<kFma>(r2, cp, -1.0 / 2);
-  const double cr = madd<kFma>(r2, cp, 1.0);
+  double sp = madd(r2, 1.0 / 6227020800.0, -1.0 / 39916800);
+  sp = madd(r2, sp, 1.0 / 362880);
+  sp = madd(r2, sp, -1.0 / 5040);
+  sp = madd(r2, sp, 1.0 / 120);
+  sp = madd(r2, sp, -1.0 / 6);
+  // sin of +-0 is that zero: the product term would turn -0 into +0.  (A
+  // bit mask, not a choice, so that the loop stays free of branches.)
+  const std::uint64_t zero = r2 == 0.0 ? ~std::uint64_t{0} : 0;
+  const double sr = std::bit_cast<double>(
+      (std::bit_cast<std::uint64_t>(r) & zero) |
+      (std::bit_cast<std::uint64_t>(madd(r * r2, sp, r)) & ~zero));
+  double cp = madd(r2, -1.0 / 87178291200.0, 1.0 / 479001600);
+  cp = madd(r2, cp, -1.0 / 3628800);
+  cp = madd(r2, cp, 1.0 / 40320);
+  cp = madd(r2, cp, -1.0 / 720);
+  cp = madd(r2, cp, 1.0 / 24);
+  cp = madd(r2, cp, -1.0 / 2);
+  const double cr = madd(r2, cp, 1.0);
   // Quadrant k mod 4: floor(k/4) is the integer nearest k/4 - 3/8.  Every
   // value is computed before one is chosen, so that the choices are
   // selections that vectorise.
@@ -149,7 +148,6 @@ template <bool kFma>
 }
 
 // e^x for -50 <= x <= 0, relative error below 2^-49; of no use elsewhere.
-template <bool kFma>
 [[gnu::always_inline]] inline double near_exp(double x) {
   constexpr double LOG2E = 0x1.71547652b82fep+0;
   // ln 2 in two parts; the first has 40 bits, so that k times it is exact.
@@ -158,18 +156,18 @@ template <bool kFma>
   const double k = t - MAGIC;
   const double r = (x - k * LN2_HI) - k * LN2_LO;  // |r| <= ln2 / 2
   // Taylor series to r^12 (truncation below 2^-52).
-  double p = madd<kFma>(r, 1.0 / 479001600, 1.0 / 39916800);
-  p = madd<kFma>(r, p, 1.0 / 3628800);
-  p = madd<kFma>(r, p, 1.0 / 362880);
-  p = madd<kFma>(r, p, 1.0 / 40320);
-  p = madd<kFma>(r, p, 1.0 / 5040);
-  p = madd<kFma>(r, p, 1.0 / 720);
-  p = madd<kFma>(r, p, 1.0 / 120);
-  p = madd<kFma>(r, p, 1.0 / 24);
-  p = madd<kFma>(r, p, 1.0 / 6);
-  p = madd<kFma>(r, p, 1.0 / 2);
-  p = madd<kFma>(r, p, 1.0);
-  p = madd<kFma>(r, p, 1.0);
+  double p = madd(r, 1.0 / 479001600, 1.0 / 39916800);
+  p = madd(r, p, 1.0 / 3628800);
+  p = madd(r, p, 1.0 / 362880);
+  p = madd(r, p, 1.0 / 40320);
+  p = madd(r, p, 1.0 / 5040);
+  p = madd(r, p, 1.0 / 720);
+  p = madd(r, p, 1.0 / 120);
+  p = madd(r, p, 1.0 / 24);
+  p = madd(r, p, 1.0 / 6);
+  p = madd(r, p, 1.0 / 2);
+  p = madd(r, p, 1.0);
+  p = madd(r, p, 1.0);
   // 2^k from the low bits of t, which hold k.
   const std::uint64_t bits = (std::bit_cast<std::uint64_t>(t) + 1023) << 52;
   return p * std::bit_cast<double>(bits);
@@ -195,10 +193,9 @@ template <bool kFma>
 // cos x and sin x rounded to float; false where the float may not be that of
 // the library's cos and sin.  The bound 2^-40 covers near_cos_sin (2^-44) and
 // the library's own error (below 2^-52).
-template <bool kFma>
 [[gnu::always_inline]] inline bool cos_sin_float(double x, double& fc, double& fs) {
   double c, s;
-  const bool ok = near_cos_sin<kFma>(x, c, s);
+  const bool ok = near_cos_sin(x, c, s);
   fc = to_float(c);
   fs = to_float(s);
   return ok & rounds_alike(c, std::fabs(c) * 0x1p-40) & rounds_alike(s, std::fabs(s) * 0x1p-40);
@@ -210,6 +207,15 @@ template <bool kFma>
 struct Waves {
   std::vector<double> ar, ai, br, bi, exe;
   explicit Waves(int nf) : ar(nf), ai(nf), br(nf), bi(nf), exe(nf) {}
+  cfloat a(int k) const { return {static_cast<float>(ar[k]), static_cast<float>(ai[k])}; }
+  cfloat b(int k) const { return {static_cast<float>(br[k]), static_cast<float>(bi[k])}; }
+  void set(int k, cfloat a, cfloat b, float e) {
+    ar[k] = a.real();
+    ai[k] = a.imag();
+    br[k] = b.real();
+    bi[k] = b.imag();
+    exe[k] = e;
+  }
 };
 
 // Frequencies are taken in blocks, three short loops each, so that the
@@ -223,7 +229,6 @@ constexpr int BLOCK = 256;
 // Every input is a float held in a double: the double product of two floats
 // is exact, so its float is the float product, and a float sum rounded
 // through double is the float sum.
-template <bool kFma>
 [[gnu::always_inline]] inline std::int64_t layer_loop_body(
     const LayerFactors& L, int nf, const double* __restrict w, const double* __restrict ar,
     const double* __restrict ai, const double* __restrict br, const double* __restrict bi,
@@ -243,7 +248,7 @@ template <bool kFma>
     for (int f = 0; f < nb; ++f) {
       const double czi = to_float(w[f0 + f] * h);
       facr[f] = to_float(-czi * xi);
-      ok[f] = cos_sin_float<kFma>(to_float(czi * xr), fzr[f], fzi[f]);
+      ok[f] = cos_sin_float(to_float(czi * xr), fzr[f], fzi[f]);
     }
     // Q12 = CYM conj(facz) e^expm and Q22 = CYP conj(facz) e^expm, dropped
     // where expm < -50.  Outside [-50, 0] e is of no use: dropped, or taken
@@ -251,7 +256,7 @@ template <bool kFma>
     for (int f = 0; f < nb; ++f) {
       const double expm = to_float(-2.0 * facr[f]);
       const bool keep = !(expm < CUTOFF);
-      const double e = near_exp<kFma>(expm);
+      const double e = near_exp(expm);
       const double zr = fzr[f] * e, zi = -fzi[f] * e;
       const double d12r = mr * zr - mi * zi, d12i = mr * zi + mi * zr;
       const double d22r = pr * zr - pi * zi, d22i = pr * zi + pi * zr;
@@ -291,20 +296,13 @@ using LayerLoop = std::int64_t (*)(const LayerFactors&, int, const double*, cons
                                    const double*, const double*, const double*, const double*,
                                    double*, double*, double*, double*, double*, std::int64_t*);
 
-std::int64_t layer_loop_baseline(const LayerFactors& L, int nf, const double* w,
-                                 const double* ar, const double* ai, const double* br,
-                                 const double* bi, const double* exe, double* ar2, double* ai2,
-                                 double* br2, double* bi2, double* exe2, std::int64_t* redo) {
-  return layer_loop_body<false>(L, nf, w, ar, ai, br, bi, exe, ar2, ai2, br2, bi2, exe2, redo);
-}
-
-// The same loop built for AVX2 and FMA.  The file is compiled without
+// The loop built for AVX2 and FMA.  The file is compiled without
 // contraction, so only the polynomials use FMA.
 [[gnu::target("avx2,fma")]] std::int64_t layer_loop_avx2(
     const LayerFactors& L, int nf, const double* w, const double* ar, const double* ai,
     const double* br, const double* bi, const double* exe, double* ar2, double* ai2,
     double* br2, double* bi2, double* exe2, std::int64_t* redo) {
-  return layer_loop_body<true>(L, nf, w, ar, ai, br, bi, exe, ar2, ai2, br2, bi2, exe2, redo);
+  return layer_loop_body(L, nf, w, ar, ai, br, bi, exe, ar2, ai2, br2, bi2, exe2, redo);
 }
 
 // And for AVX-512, with its full width.
@@ -313,33 +311,28 @@ layer_loop_avx512(const LayerFactors& L, int nf, const double* w, const double* 
                   const double* ai, const double* br, const double* bi, const double* exe,
                   double* ar2, double* ai2, double* br2, double* bi2, double* exe2,
                   std::int64_t* redo) {
-  return layer_loop_body<true>(L, nf, w, ar, ai, br, bi, exe, ar2, ai2, br2, bi2, exe2, redo);
+  return layer_loop_body(L, nf, w, ar, ai, br, bi, exe, ar2, ai2, br2, bi2, exe2, redo);
 }
 
 // The loop's cos, sin and exp at the floats x, as each build computes them.
-template <bool kFma>
 [[gnu::always_inline]] inline void probe_body(const float* __restrict x, int n,
                                               double* __restrict c, double* __restrict s,
                                               std::int64_t* __restrict ok,
                                               double* __restrict e) {
   for (int k = 0; k < n; ++k) {
-    ok[k] = cos_sin_float<kFma>(x[k], c[k], s[k]);
-    e[k] = near_exp<kFma>(x[k]);
+    ok[k] = cos_sin_float(x[k], c[k], s[k]);
+    e[k] = near_exp(x[k]);
   }
-}
-
-void probe_baseline(const float* x, int n, double* c, double* s, std::int64_t* ok, double* e) {
-  probe_body<false>(x, n, c, s, ok, e);
 }
 
 [[gnu::target("avx2,fma")]] void probe_avx2(const float* x, int n, double* c, double* s,
                                             std::int64_t* ok, double* e) {
-  probe_body<true>(x, n, c, s, ok, e);
+  probe_body(x, n, c, s, ok, e);
 }
 
 [[gnu::target("avx512f,avx512dq,avx512vl,fma,prefer-vector-width=512")]] void probe_avx512(
     const float* x, int n, double* c, double* s, std::int64_t* ok, double* e) {
-  probe_body<true>(x, n, c, s, ok, e);
+  probe_body(x, n, c, s, ok, e);
 }
 
 LayerLoop layer_loop_for(fullres_detail::Kernel kernel) {
@@ -351,7 +344,9 @@ LayerLoop layer_loop_for(fullres_detail::Kernel kernel) {
     case Kernel::avx2:
       return layer_loop_avx2;
     default:
-      return layer_loop_baseline;
+      // Without AVX2 and FMA the scalar step is taken at every frequency: on
+      // two-wide vectors the checked polynomials are no faster.
+      return nullptr;
   }
 }
 
@@ -474,7 +469,19 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
   std::fill(cur.br.begin(), cur.br.end(), 1.0);
   std::vector<std::int64_t> redo(nfreq);
   const LayerLoop layer_loop = layer_loop_for(kernel);
-  for (int i = 1; i <= nl; ++i) {
+  if (layer_loop == nullptr) {
+    // One frequency at a time through every layer.
+    for (int k = 0; k < nfreq; ++k) {
+      cfloat a(1.0f, 0.0f), b(1.0f, 0.0f);
+      float exe = 0.0f;
+      for (int i = 1; i <= nl; ++i) {
+        if (i == ii) at_receiver.set(k, a, b, exe);
+        step_one(layers[i], static_cast<float>(w[k]), a, b, exe, a, b, exe);
+      }
+      cur.set(k, a, b, exe);
+    }
+  }
+  for (int i = 1; layer_loop != nullptr && i <= nl; ++i) {
     if (i == ii) at_receiver = cur;
     const LayerFactors& L = layers[i];
     const std::int64_t nredo =
@@ -485,14 +492,9 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
       if (redo[k] == 0) continue;
       cfloat a, b;
       float exe;
-      step_one(L, static_cast<float>(w[k]), cfloat(static_cast<float>(cur.ar[k]), static_cast<float>(cur.ai[k])),
-               cfloat(static_cast<float>(cur.br[k]), static_cast<float>(cur.bi[k])),
-               static_cast<float>(cur.exe[k]), a, b, exe);
-      next.ar[k] = a.real();
-      next.ai[k] = a.imag();
-      next.br[k] = b.real();
-      next.bi[k] = b.imag();
-      next.exe[k] = exe;
+      step_one(L, static_cast<float>(w[k]), cur.a(k), cur.b(k), static_cast<float>(cur.exe[k]),
+               a, b, exe);
+      next.set(k, a, b, exe);
     }
     std::swap(cur, next);
   }
@@ -500,7 +502,7 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
   const Waves& top_ii = ii == n ? cur : at_receiver;
 
   for (int k = 0; k < nfreq; ++k) {
-    const cfloat An(static_cast<float>(bottom.ar[k]), static_cast<float>(bottom.ai[k]));
+    const cfloat An = bottom.a(k);
     const float EXEn = static_cast<float>(bottom.exe[k]);
     cfloat VV(0.0f, 0.0f);
     if (ii == 0) {
@@ -514,8 +516,7 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
       // Each wave is dropped only when its own factor, growth within layer ii
       // included, falls below e^-50: near the bottom of a strongly attenuating
       // layer dexpp alone lies far below the limit while the wave does not.
-      const cfloat Aii(static_cast<float>(top_ii.ar[k]), static_cast<float>(top_ii.ai[k]));
-      const cfloat Bii(static_cast<float>(top_ii.br[k]), static_cast<float>(top_ii.bi[k]));
+      const cfloat Aii = top_ii.a(k), Bii = top_ii.b(k);
       const float dexpp = static_cast<float>(top_ii.exe[k] - EXEn);
       const float czd = static_cast<float>(w[k] * ds);
       const cdouble arg(-static_cast<double>(czd) * XXX[ii].imag(),
@@ -533,9 +534,7 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
 void probe_near_functions(Kernel kernel, const float* x, int n, float* c, float* s, bool* ok,
                           double* e) {
   if (kernel == Kernel::automatic) kernel = fastest_kernel();
-  auto probe = kernel == Kernel::avx512 ? probe_avx512
-               : kernel == Kernel::avx2 ? probe_avx2
-                                        : probe_baseline;
+  auto probe = kernel == Kernel::avx512 ? probe_avx512 : probe_avx2;
   std::vector<double> cd(n), sd(n);
   std::vector<std::int64_t> okd(n);
   probe(x, n, cd.data(), sd.data(), okd.data(), e);

@@ -34,8 +34,9 @@ void FullresAmpComputations(const float* z, const float* h, const float* vs, con
 // For the tests and benchmarks.
 namespace fullres_detail {
 
-// The loop over frequencies is built three times: for every x86-64, for
-// processors with AVX2 and FMA, and for those with AVX-512 (F, DQ, VL).
+// The loop over frequencies comes in three builds: the scalar step at every
+// frequency (any x86-64), and checked polynomials on vectors for processors
+// with AVX2 and FMA and for those with AVX-512 (F, DQ, VL).
 // FullresAmpComputations takes the widest the processor has; all give the
 // same floats.
 enum class Kernel { automatic, baseline, avx2, avx512 };
@@ -51,7 +52,8 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
                                 int mlayr, int mnfreqs);
 
 // What the loop takes for cos x, sin x (rounded to float) and e^x (in
-// double) at the floats x[0..n-1], as the build `kernel` computes them.
+// double) at the floats x[0..n-1], as the build `kernel` (avx2 or avx512)
+// computes them.
 // ok[k] is false where the loop leaves cos and sin to the library; e^x is the
 // loop's only for -50 <= x <= 0.
 void probe_near_functions(Kernel kernel, const float* x, int n, float* c, float* s, bool* ok,

@@ -14,6 +14,7 @@
 
 #include "capacities.h"
 #include "errors.h"
+#include "fullres_reference.h"
 
 namespace {
 
@@ -22,160 +23,6 @@ using cdouble = std::complex<double>;
 
 const double PI = 3.14159265358979323846;
 
-// The routine as it was before its loop over frequencies was vectorised: one
-// frequency at a time, every layer.  The new loop must give every response of
-// this one bit for bit.
-namespace old {
-
-using cfloat = std::complex<float>;
-using cdouble = std::complex<double>;
-
-// Terms whose relative factor falls below e^-50 are dropped.
-constexpr float CUTOFF = -50.0f;
-
-// Principal square root; an argument whose imaginary part is zero (of either
-// sign) is taken on the upper side of the cut, so a negative real gives a
-// positive imaginary root.
-cdouble principal_sqrt(cdouble a) {
-  if (a.imag() == 0.0) a = cdouble(a.real(), 0.0);
-  return std::sqrt(a);
-}
-
-// Vertical slowness of a layer: the principal root, except for an elastic
-// layer faster than the apparent horizontal velocity, whose argument is a
-// negative real.  There the negative imaginary root is taken, the limit of a
-// slightly attenuating layer, so that the wave decays with depth as in every
-// other layer and the carried exponent of the second wave cannot overflow.
-// The response is even in the sign of that root.
-cdouble layer_sqrt(cdouble a) {
-  if (a.imag() == 0.0 && a.real() < 0.0) return cdouble(0.0, -std::sqrt(-a.real()));
-  return principal_sqrt(a);
-}
-
-// Plain complex product (the library's product also handles inf/nan cases,
-// at the cost of a call per product in the inner loop).
-inline cdouble mul(cdouble a, cdouble b) {
-  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-}
-
-void scalar_reference(const float* z, const float* h, const float* vs, const float* rho,
-                      const float* qis, int& nlay, int nlay_src, float& betan, float& rhon,
-                      float& theta, float zdepth, const float* freq, int nfreq,
-                      std::complex<float>* CmplxAmp) {
-  const bool moved_up = nlay_src <= nlay;
-  const int nl = moved_up ? nlay_src - 1 : nlay;
-
-  // Half-space, moved up to layer nlay_src when that lies within the stack.
-  const int n = nl + 1;
-  if (moved_up) {
-    nlay = nl;
-    betan = vs[nlay_src];
-    rhon = rho[nlay_src];
-  }
-
-  const float pi = static_cast<float>(4.0 * std::atan(1.0));
-  theta = static_cast<float>(static_cast<double>(pi) * theta / 180.0);
-  if (nfreq <= 0) return;
-
-  const float hslow = static_cast<float>(std::sin(static_cast<double>(theta)) / betan);
-  const float hs2 = static_cast<float>(static_cast<double>(hslow) * hslow);
-
-  // Work arrays, numbered from 1 (entry n is the half-space).  EXE keeps only
-  // the real parts of the carried exponents: their imaginary parts are 0.
-  std::vector<cfloat> XMU(n + 1), XXX(n + 1), A(n + 1), B(n + 1);
-  std::vector<float> EXE(n + 1);
-  // Interface factors 0.5(1+CY) and 0.5(1-CY), from the single-precision CY of
-  // each interface; they do not depend on frequency.
-  std::vector<cdouble> CYP(n), CYM(n);
-
-  XMU[n] = cfloat(static_cast<float>(static_cast<double>(rhon) * betan * betan), 0.0f);
-  XXX[n] = cfloat(principal_sqrt(cdouble(static_cast<double>(rhon) / XMU[n].real() - hs2, 0.0)));
-  for (int i = 1; i <= nl; ++i) {
-    const cdouble damp(1.0, 0.5 * qis[i]);
-    XMU[i] = cfloat(static_cast<double>(rho[i]) * vs[i] * vs[i] * damp * damp);
-    XXX[i] = cfloat(layer_sqrt(static_cast<double>(rho[i]) / cdouble(XMU[i]) - cdouble(hs2)));
-  }
-  for (int i = 1; i <= nl; ++i) {
-    const int j = i + 1;
-    const cfloat CY = cfloat((cdouble(XMU[i]) / cdouble(XMU[j])) *
-                             (cdouble(XXX[i]) / cdouble(XXX[j])));
-    CYP[i] = 0.5 * (1.0 + cdouble(CY));
-    CYM[i] = 0.5 * (1.0 - cdouble(CY));
-  }
-
-  // The receiver: 0 for the free surface, else its layer ii (n = half-space)
-  // and its distance ds below the top of that layer.
-  int ii = 0;
-  float ds = 0.0f;
-  if (zdepth > 0.0f) {
-    const float bottom = static_cast<float>(static_cast<double>(z[nl]) + h[nl]);
-    if (zdepth >= bottom) {
-      ii = n;
-      ds = static_cast<float>(static_cast<double>(zdepth) - bottom);
-    } else {
-      ii = 1;
-      for (int i = 2; i <= nl && z[i] <= zdepth; ++i) ii = i;
-      ds = static_cast<float>(static_cast<double>(zdepth) - z[ii]);
-    }
-  }
-
-  const double two_pi = 2.0 * static_cast<double>(pi);
-  for (int ifrq = 1; ifrq <= nfreq; ++ifrq) {
-    const float w = static_cast<float>(two_pi * freq[ifrq]);
-    A[1] = cfloat(1.0f, 0.0f);
-    B[1] = cfloat(1.0f, 0.0f);
-    EXE[1] = 0.0f;
-    for (int i = 1; i <= nl; ++i) {
-      const int j = i + 1;
-      // CZ = I w h(i); facr + I faci = CZ XXX(i).
-      const float czi = static_cast<float>(static_cast<double>(w) * h[i]);
-      const float facr = static_cast<float>(-static_cast<double>(czi) * XXX[i].imag());
-      const float faci = static_cast<float>(static_cast<double>(czi) * XXX[i].real());
-      const cfloat facz(static_cast<float>(std::cos(static_cast<double>(faci))),
-                        static_cast<float>(std::sin(static_cast<double>(faci))));
-      const float expm = static_cast<float>(-2.0 * facr);
-      const cdouble fz(facz);
-      const cfloat Q11 = cfloat(mul(CYP[i], fz));
-      const cfloat Q21 = cfloat(mul(CYM[i], fz));
-      cfloat Q12(0.0f, 0.0f), Q22(0.0f, 0.0f);
-      if (!(expm < CUTOFF)) {
-        const cdouble fze = std::conj(fz) * std::exp(static_cast<double>(expm));
-        Q12 = cfloat(mul(CYM[i], fze));
-        Q22 = cfloat(mul(CYP[i], fze));
-      }
-      const cdouble a(A[i]), b(B[i]);
-      A[j] = cfloat(mul(cdouble(Q11), a) + mul(cdouble(Q12), b));
-      B[j] = cfloat(mul(cdouble(Q21), a) + mul(cdouble(Q22), b));
-      EXE[j] = static_cast<float>(static_cast<double>(EXE[i]) + facr);
-    }
-
-    cfloat VV(0.0f, 0.0f);
-    if (ii == 0) {
-      const float dexpp = static_cast<float>(static_cast<double>(EXE[1]) - EXE[n]);
-      if (!(dexpp < CUTOFF)) {
-        VV = cfloat(cdouble(A[1]) / cdouble(A[n]) * std::exp(static_cast<double>(dexpp)));
-      }
-    } else {
-      // CZ = I w ds; the factor e^dexpp is folded into both exponents, so
-      // that neither wave overflows on its own before the two are combined.
-      // Each wave is dropped only when its own factor, growth within layer ii
-      // included, falls below e^-50: near the bottom of a strongly attenuating
-      // layer dexpp alone lies far below the limit while the wave does not.
-      const float dexpp = static_cast<float>(static_cast<double>(EXE[ii]) - EXE[n]);
-      const float czd = static_cast<float>(static_cast<double>(w) * ds);
-      const cdouble arg(-static_cast<double>(czd) * XXX[ii].imag(),
-                        static_cast<double>(czd) * XXX[ii].real());
-      cdouble up(0.0, 0.0), down(0.0, 0.0);
-      const double e = dexpp;
-      if (!(e + arg.real() < CUTOFF)) up = mul(cdouble(A[ii]), std::exp(arg + e));
-      if (!(e - arg.real() < CUTOFF)) down = mul(cdouble(B[ii]), std::exp(-arg + e));
-      VV = cfloat(0.5 * (up + down) / cdouble(A[n]));
-    }
-    CmplxAmp[ifrq] = VV;
-  }
-}
-
-}  // namespace old
 
 // A layer stack numbered from 1, with the tops of the layers in z.
 struct Stack {
@@ -692,7 +539,7 @@ void expect_same_bits(const BitwiseCase& c, qwl::fullres_detail::Kernel kernel) 
   float betan_old = s.betan, rhon_old = s.rhon, theta_old = c.theta;
   float betan_new = s.betan, rhon_new = s.rhon, theta_new = c.theta;
   std::vector<cfloat> want(nfreq + 2, cfloat(-7.0f, 3.0f)), got(qwl::MNFREQS + 1, cfloat(-7.0f, 3.0f));
-  old::scalar_reference(s.z.data(), s.h.data(), s.vs.data(), s.rho.data(), s.qis.data(), nlay_old,
+  fullres_reference::scalar_loop(s.z.data(), s.h.data(), s.vs.data(), s.rho.data(), s.qis.data(), nlay_old,
                         c.nlay_src, betan_old, rhon_old, theta_old, c.zdepth, f.data(), nfreq,
                         want.data());
   qwl::fullres_detail::FullresAmpComputationsWith(
@@ -796,7 +643,7 @@ TEST(FullresAmpComputations, NearCosSinExpAgreeWithTheLibrary) {
     x.push_back(unit(rng) < 0.5f ? v : -v);
   }
   for (int k = 0; k < 400000; ++k) x.push_back(-50.0f * unit(rng));
-  for (Kernel kernel : {Kernel::baseline, Kernel::avx2, Kernel::avx512}) {
+  for (Kernel kernel : {Kernel::avx2, Kernel::avx512}) {
     if (!qwl::fullres_detail::kernel_available(kernel)) continue;
     NearCounts counts;
     check_near_functions(kernel, x, counts);
@@ -811,7 +658,7 @@ TEST(FullresAmpComputations, NearCosSinExpAgreeWithTheLibrary) {
 // hand (--gtest_also_run_disabled_tests), about a minute per build.
 TEST(FullresAmpComputations, DISABLED_NearCosSinExpAgreeWithTheLibraryForEveryFloat) {
   using qwl::fullres_detail::Kernel;
-  for (Kernel kernel : {Kernel::baseline, Kernel::avx2, Kernel::avx512}) {
+  for (Kernel kernel : {Kernel::avx2, Kernel::avx512}) {
     if (!qwl::fullres_detail::kernel_available(kernel)) continue;
     NearCounts counts;
     std::vector<float> x;
