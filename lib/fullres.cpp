@@ -190,15 +190,28 @@ constexpr double MAGIC = 0x1.8p52;  // (v + MAGIC) - MAGIC rounds v to an intege
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & mask);
 }
 
+// True when v, a double in the range of normal floats, lies more than 2^14
+// units in its last place from every float rounding boundary: then every
+// value within 2^-39 |v| of v rounds to the same float.  The boundaries are
+// the values whose 29 bits below a float's last are 1 followed by zeros.
+[[gnu::always_inline]] inline bool clear_of_float_midpoints(double v) {
+  const std::int64_t low =
+      static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(v) & 0x1fffffff) - 0x10000000;
+  const double a = std::fabs(v);
+  return ((low > 0x4000) | (low < -0x4000)) & (a >= 0x1p-126) & (a < 0x1p127);
+}
+
 // cos x and sin x rounded to float; false where the float may not be that of
-// the library's cos and sin.  The bound 2^-40 covers near_cos_sin (2^-44) and
-// the library's own error (below 2^-52).
+// the library's cos and sin.  near_cos_sin (2^-44) and the library (below
+// 2^-52) together stay well within 2^-39 of the value.  For |x| < 2^-26 both
+// give sin x = x exactly (x is a float, and may be too small for the test).
 [[gnu::always_inline]] inline bool cos_sin_float(double x, double& fc, double& fs) {
   double c, s;
   const bool ok = near_cos_sin(x, c, s);
   fc = to_float(c);
   fs = to_float(s);
-  return ok & rounds_alike(c, std::fabs(c) * 0x1p-40) & rounds_alike(s, std::fabs(s) * 0x1p-40);
+  return ok & clear_of_float_midpoints(c) &
+         ((std::fabs(x) < 0x1p-26) | clear_of_float_midpoints(s));
 }
 
 // The carried amplitudes A and B and exponent EXE at the top of one layer, at
