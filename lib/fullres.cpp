@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,8 +219,10 @@ constexpr double MAGIC = 0x1.8p52;  // (v + MAGIC) - MAGIC rounds v to an intege
 // every frequency: floats, held in doubles so that the loops below work on
 // one width only.
 struct Waves {
-  std::vector<double> ar, ai, br, bi, exe;
-  explicit Waves(int nf) : ar(nf), ai(nf), br(nf), bi(nf), exe(nf) {}
+  double *ar, *ai, *br, *bi, *exe;
+  // Views of 5 nf entries of `work`.
+  Waves(double* work, int nf)
+      : ar(work), ai(work + nf), br(work + 2 * nf), bi(work + 3 * nf), exe(work + 4 * nf) {}
   cfloat a(int k) const { return {static_cast<float>(ar[k]), static_cast<float>(ai[k])}; }
   cfloat b(int k) const { return {static_cast<float>(br[k]), static_cast<float>(bi[k])}; }
   void set(int k, cfloat a, cfloat b, float e) {
@@ -477,10 +480,13 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
   const double two_pi = 2.0 * static_cast<double>(pi);
   std::vector<double> w(nfreq);
   for (int k = 0; k < nfreq; ++k) w[k] = static_cast<float>(two_pi * freq[k + 1]);
-  Waves cur(nfreq), next(nfreq), at_receiver(ii >= 1 && ii <= nl ? nfreq : 0);
-  std::fill(cur.ar.begin(), cur.ar.end(), 1.0);
-  std::fill(cur.br.begin(), cur.br.end(), 1.0);
-  std::vector<std::int64_t> redo(nfreq);
+  // One block for the three sets of waves (at the current layer, the next,
+  // and the receiver's layer), each entry written before it is read.
+  const auto work = std::make_unique_for_overwrite<double[]>(15 * static_cast<size_t>(nfreq));
+  Waves cur(work.get(), nfreq), next(work.get() + 5 * nfreq, nfreq);
+  Waves at_receiver(work.get() + 10 * nfreq, nfreq);
+  for (int k = 0; k < nfreq; ++k) cur.set(k, cfloat(1.0f, 0.0f), cfloat(1.0f, 0.0f), 0.0f);
+  const auto redo = std::make_unique_for_overwrite<std::int64_t[]>(nfreq);
   const LayerLoop layer_loop = layer_loop_for(kernel);
   if (layer_loop == nullptr) {
     // One frequency at a time through every layer.
@@ -495,12 +501,11 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
     }
   }
   for (int i = 1; layer_loop != nullptr && i <= nl; ++i) {
-    if (i == ii) at_receiver = cur;
+    if (i == ii) std::copy(cur.ar, cur.ar + 5 * nfreq, at_receiver.ar);
     const LayerFactors& L = layers[i];
     const std::int64_t nredo =
-        layer_loop(L, nfreq, w.data(), cur.ar.data(), cur.ai.data(), cur.br.data(), cur.bi.data(),
-                   cur.exe.data(), next.ar.data(), next.ai.data(), next.br.data(), next.bi.data(),
-                   next.exe.data(), redo.data());
+        layer_loop(L, nfreq, w.data(), cur.ar, cur.ai, cur.br, cur.bi, cur.exe, next.ar, next.ai,
+                   next.br, next.bi, next.exe, redo.get());
     for (int k = 0; nredo > 0 && k < nfreq; ++k) {
       if (redo[k] == 0) continue;
       cfloat a, b;
