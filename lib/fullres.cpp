@@ -22,7 +22,6 @@ using cdouble = std::complex<double>;
 // Terms whose relative factor falls below e^-50 are dropped.
 constexpr float CUTOFF = -50.0f;
 
-
 // Principal square root; an argument whose imaginary part is zero (of either
 // sign) is taken on the upper side of the cut, so a negative real gives a
 // positive imaginary root.
@@ -88,14 +87,13 @@ struct LayerFactors {
 
 // ---------------------------------------------------------------------------
 // The loop over frequencies.  It computes every stored quantity as step_one
-// does, with the same double operations in the same order, and so the same
-// float.  Products and sums of floats are taken in float where that is the
-// same: the double product of two floats is exact, and a float sum rounded
-// through double is the float sum.  cos, sin and exp come from the short
-// polynomials below; their results differ from the library's by a few units
-// in the last place of a double, so each rounded result is kept only when
-// its error bound leaves it on one side of every float rounding boundary.
-// The few frequencies where one does not are taken again by step_one.
+// does, with the same double operations in the same order, and rounds it to
+// float where step_one does, so it gets the same float.  cos, sin and exp
+// come from the short polynomials below instead: their results differ from
+// the library's by a few units in the last place of a double, so each float
+// made from them is kept only when its error bound leaves it on one side of
+// every float rounding boundary.  The few frequencies where one does not are
+// taken again by step_one.
 
 constexpr double MAGIC = 0x1.8p52;  // (v + MAGIC) - MAGIC rounds v to an integer
 
@@ -239,12 +237,10 @@ struct Waves {
 constexpr int BLOCK = 256;
 
 // Layer L at nf frequencies w, from the top of the layer (ar .. exe) to the
-// top of the next (ar2 .. exe2).  Marks in redo[] the frequencies whose near_*
-// results could round otherwise than the library's and returns how many there
-// are; their entries of ar2 .. exe2 are to be taken again by step_one.
-// Every input is a float held in a double: the double product of two floats
-// is exact, so its float is the float product, and a float sum rounded
-// through double is the float sum.
+// top of the next (ar2 .. exe2); every input is a float held in a double.
+// Marks in redo[] the frequencies whose near_* results could round otherwise
+// than the library's and returns how many there are; their entries of
+// ar2 .. exe2 are to be taken again by step_one.
 [[gnu::always_inline]] inline std::int64_t layer_loop_body(
     const LayerFactors& L, int nf, const double* __restrict w, const double* __restrict ar,
     const double* __restrict ai, const double* __restrict br, const double* __restrict bi,
