@@ -572,6 +572,32 @@ TEST(FullresAmpComputations, LoopOverFrequenciesGivesTheScalarLoopsBits) {
   }
 }
 
+// The same on a billion layer-frequency steps: random stacks of 4000 layers at
+// 4000 frequencies, a free surface or a buried receiver.  Double results that
+// differ by one unit round to different floats about once in 2^29, so only a
+// run this long shows such a difference (a contracted a*b+c, say).  Run by
+// hand (--gtest_also_run_disabled_tests), a few minutes.
+TEST(FullresAmpComputations, DISABLED_LoopOverFrequenciesGivesTheScalarLoopsBitsOnABillionSteps) {
+  using qwl::fullres_detail::Kernel;
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  std::vector<BitwiseCase> cases;
+  for (int k = 0; k < 64; ++k) {
+    BitwiseCase c = random_case(rng, 4000, 4000, k % 2 == 1, k % 8 == 7);
+    c.name = "stack " + std::to_string(k);
+    if (k % 4 >= 2) {
+      const int i = 1 + static_cast<int>(u(rng) * 3999.0f);
+      c.zdepth = c.stack.z[i] + u(rng) * c.stack.h[i];
+      c.name += ", buried";
+    }
+    cases.push_back(std::move(c));
+  }
+  for (Kernel kernel : {Kernel::avx2, Kernel::avx512}) {
+    if (!qwl::fullres_detail::kernel_available(kernel)) continue;
+    for (const BitwiseCase& c : cases) expect_same_bits(c, kernel);
+  }
+}
+
 // The loop's own cos, sin and exp.  cos and sin rounded to float must be the
 // library's float wherever the loop keeps them, and it must keep nearly all;
 // e^x must lie within 2^-49 of the library's, the bound that the loop's check
