@@ -538,14 +538,15 @@ void expect_same_bits(const BitwiseCase& c, qwl::fullres_detail::Kernel kernel) 
   int nlay_old = s.nlay(), nlay_new = s.nlay();
   float betan_old = s.betan, rhon_old = s.rhon, theta_old = c.theta;
   float betan_new = s.betan, rhon_new = s.rhon, theta_new = c.theta;
-  std::vector<cfloat> want(nfreq + 2, cfloat(-7.0f, 3.0f)), got(qwl::MNFREQS + 1, cfloat(-7.0f, 3.0f));
+  // Entry nfreq + 1 must be left as it was.
+  std::vector<cfloat> want(nfreq + 2, cfloat(-7.0f, 3.0f)), got(nfreq + 2, cfloat(-7.0f, 3.0f));
   fullres_reference::scalar_loop(s.z.data(), s.h.data(), s.vs.data(), s.rho.data(), s.qis.data(), nlay_old,
                         c.nlay_src, betan_old, rhon_old, theta_old, c.zdepth, f.data(), nfreq,
                         want.data());
   qwl::fullres_detail::FullresAmpComputationsWith(
       kernel, s.z.data(), s.h.data(), s.vs.data(), s.rho.data(), s.qis.data(), nlay_new, c.nlay_src,
       betan_new, rhon_new, theta_new, c.zdepth, f.data(), nfreq, got.data(), qwl::MLAYR,
-      qwl::MNFREQS);
+      nfreq + 1);
   EXPECT_EQ(nlay_new, nlay_old) << c.name;
   EXPECT_EQ(betan_new, betan_old) << c.name;
   EXPECT_EQ(rhon_new, rhon_old) << c.name;
