@@ -349,7 +349,9 @@ layer_loop_avx512(const LayerFactors& L, int nf, const double* w, const double* 
 
 LayerLoop layer_loop_for(fullres_detail::Kernel kernel) {
   using fullres_detail::Kernel;
-  if (kernel == Kernel::automatic) kernel = fullres_detail::fastest_kernel();
+  if (kernel == Kernel::automatic || !fullres_detail::kernel_available(kernel)) {
+    kernel = fullres_detail::fastest_kernel();
+  }
   switch (kernel) {
     case Kernel::avx512:
       return layer_loop_avx512;

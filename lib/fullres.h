@@ -21,7 +21,9 @@ namespace qwl {
 //   rhon := rho[nlay_src].  A larger nlay_src leaves the three as they are.
 // The receiver lies in the layer whose top is the deepest top at or above
 // zdepth, or in the half-space when zdepth >= z[nlay] + h[nlay]; zdepth = 0 is
-// the free surface.  CmplxAmp[nfreq+1..] is left as it was.
+// the free surface.  CmplxAmp[nfreq+1..] is left as it was.  In an elastic
+// layer faster than the apparent horizontal velocity 1/hslow the waves are
+// evanescent; they decay with depth, as in a slightly attenuating layer.
 // Capacities: the work arrays hold mlayr entries (nlay + 1 <= mlayr) and
 // CmplxAmp holds mnfreqs (nfreq <= mnfreqs); beyond them, or with no layer above
 // the half-space, or with zdepth < 0, the routine raises an input error before
@@ -43,8 +45,8 @@ enum class Kernel { automatic, baseline, avx2, avx512 };
 bool kernel_available(Kernel kernel);
 Kernel fastest_kernel();
 
-// FullresAmpComputations with the build of its loop chosen by `kernel`
-// (only where kernel_available(kernel)).
+// FullresAmpComputations with the build of its loop chosen by `kernel` (one
+// the processor cannot run gives way to fastest_kernel()).
 void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, const float* vs,
                                 const float* rho, const float* qis, int& nlay, int nlay_src,
                                 float& betan, float& rhon, float& theta, float zdepth,
@@ -52,10 +54,9 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
                                 int mlayr, int mnfreqs);
 
 // What the loop takes for cos x, sin x (rounded to float) and e^x (in
-// double) at the floats x[0..n-1], as the build `kernel` (avx2 or avx512)
-// computes them.
-// ok[k] is false where the loop leaves cos and sin to the library; e^x is the
-// loop's only for -50 <= x <= 0.
+// double) at the floats x[0..n-1], as the build `kernel` (avx2 or avx512,
+// where available) computes them.  ok[k] is false where the loop leaves cos
+// and sin to the library; e^x is the loop's only for -50 <= x <= 0.
 void probe_near_functions(Kernel kernel, const float* x, int n, float* c, float* s, bool* ok,
                           double* e);
 
