@@ -574,10 +574,12 @@ TEST(FullresAmpComputations, LoopOverFrequenciesGivesTheScalarLoopsBits) {
 }
 
 // The same on a billion layer-frequency steps: random stacks of 4000 layers at
-// 4000 frequencies, a free surface or a buried receiver.  Double results that
-// differ by one unit round to different floats about once in 2^29, so only a
-// run this long shows such a difference (a contracted a*b+c, say).  Run by
-// hand (--gtest_also_run_disabled_tests), a few minutes.
+// 4000 frequencies, a free surface or a buried receiver.  A double that is one
+// unit off rounds to another float only about once in 2^29, so the short test
+// above rarely sees such a fault; this one has a better chance.  (It did not
+// see the FMA contraction that -ffp-contract=off keeps out of the loop: the
+// contracted products of floats are exact, and most others are checked.)
+// Run by hand (--gtest_also_run_disabled_tests), about three minutes.
 TEST(FullresAmpComputations, DISABLED_LoopOverFrequenciesGivesTheScalarLoopsBitsOnABillionSteps) {
   using qwl::fullres_detail::Kernel;
   std::mt19937 rng(99);
