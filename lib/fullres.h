@@ -21,7 +21,9 @@ namespace qwl {
 //   rhon := rho[nlay_src].  A larger nlay_src leaves the three as they are.
 // The receiver lies in the layer whose top is the deepest top at or above
 // zdepth, or in the half-space when zdepth >= z[nlay] + h[nlay]; zdepth = 0 is
-// the free surface.  CmplxAmp[nfreq+1..] is left as it was.
+// the free surface.  CmplxAmp[nfreq+1..] is left as it was.  In an elastic
+// layer faster than the apparent horizontal velocity 1/hslow the waves are
+// evanescent; they decay with depth, as in a slightly attenuating layer.
 // Capacities: the work arrays hold mlayr entries (nlay + 1 <= mlayr) and
 // CmplxAmp holds mnfreqs (nfreq <= mnfreqs); beyond them, or with no layer above
 // the half-space, or with zdepth < 0, the routine raises an input error before
@@ -30,5 +32,34 @@ void FullresAmpComputations(const float* z, const float* h, const float* vs, con
                             const float* qis, int& nlay, int nlay_src, float& betan, float& rhon,
                             float& theta, float zdepth, const float* freq, int nfreq,
                             std::complex<float>* CmplxAmp, int mlayr, int mnfreqs);
+
+// For the tests and benchmarks.
+namespace fullres_detail {
+
+// The loop over frequencies comes in three builds: the scalar step at every
+// frequency (any x86-64), and checked polynomials on vectors for processors
+// with AVX2 and FMA and for those with AVX-512 (F, DQ, VL).
+// FullresAmpComputations takes the widest the processor has; all give the
+// same floats.
+enum class Kernel { automatic, baseline, avx2, avx512 };
+bool kernel_available(Kernel kernel);
+Kernel fastest_kernel();
+
+// FullresAmpComputations with the build of its loop chosen by `kernel` (one
+// the processor cannot run gives way to fastest_kernel()).
+void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, const float* vs,
+                                const float* rho, const float* qis, int& nlay, int nlay_src,
+                                float& betan, float& rhon, float& theta, float zdepth,
+                                const float* freq, int nfreq, std::complex<float>* CmplxAmp,
+                                int mlayr, int mnfreqs);
+
+// What the loop takes for cos x, sin x (rounded to float) and e^x (in
+// double) at the floats x[0..n-1], as the build `kernel` (avx2 or avx512,
+// where available) computes them.  ok[k] is false where the loop leaves cos
+// and sin to the library; e^x is the loop's only for -50 <= x <= 0.
+void probe_near_functions(Kernel kernel, const float* x, int n, float* c, float* s, bool* ok,
+                          double* e);
+
+}  // namespace fullres_detail
 
 }  // namespace qwl

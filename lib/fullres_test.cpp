@@ -4,10 +4,17 @@
 
 #include <cmath>
 #include <complex>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "capacities.h"
 #include "errors.h"
+#include "fullres_reference.h"
 
 namespace {
 
@@ -15,6 +22,7 @@ using cfloat = std::complex<float>;
 using cdouble = std::complex<double>;
 
 const double PI = 3.14159265358979323846;
+
 
 // A layer stack numbered from 1, with the tops of the layers in z.
 struct Stack {
@@ -164,6 +172,39 @@ TEST(FullresAmpComputations, ObliqueIncidenceAgreesWithPropagator) {
       EXPECT_NEAR(std::abs(cdouble(r.amp[k + 1]) - expect), 0.0, 1e-4 * std::abs(expect))
           << freqs[k];
     }
+  }
+}
+
+// Sixteen layers of 200 to 2530 m/s over a half-space of 205 m/s at 26.6
+// degrees: the layers above 458 m/s are elastic and faster than the apparent
+// horizontal velocity, so their waves are evanescent.  Their growth over the
+// stack once overflowed into NaN at the higher frequencies; the response is
+// finite and small, at the free surface and at receivers inside such layers.
+TEST(FullresAmpComputations, EvanescentElasticLayersAgreeWithPropagator) {
+  Stack s;
+  for (int i = 1; i <= 16; ++i) {
+    const float v = 200.0f * std::pow(2530.0f / 200.0f, static_cast<float>(i - 1) / 15.0f);
+    s.layer(4.0f + 2.0f * static_cast<float>(i), v, 1.8f + 0.03f * static_cast<float>(i),
+            v > 458.0f ? 0.0f : 0.02f);
+  }
+  s.halfspace(205.0f, 2.0f);
+  std::vector<float> freqs;
+  for (int k = 0; k < 455; ++k) freqs.push_back(50.0f * std::pow(0.002f, k / 454.0f));
+  // The free surface, inside evanescent layers 10 (126-150 m) and 15
+  // (266-300 m), at the top of layer 16, and in the half-space (from 336 m).
+  for (float zd : {0.0f, 140.0f, 290.0f, 300.0f, 350.0f}) {
+    const Result r = run(s, freqs, 26.6f, zd);
+    int nonzero = 0;
+    for (size_t k = 0; k < freqs.size(); ++k) {
+      const cfloat vv = r.amp[k + 1];
+      ASSERT_TRUE(std::isfinite(vv.real()) && std::isfinite(vv.imag()))
+          << "zdepth " << zd << " f " << freqs[k];
+      const cdouble expect = reference(s, freqs[k], 26.6, zd);
+      EXPECT_NEAR(std::abs(cdouble(vv) - expect), 0.0, 2e-4 * std::abs(expect) + 1e-18)
+          << "zdepth " << zd << " f " << freqs[k];
+      if (vv != cfloat(0.0f, 0.0f)) ++nonzero;
+    }
+    EXPECT_GT(nonzero, 100) << "zdepth " << zd;
   }
 }
 
@@ -388,6 +429,284 @@ TEST(FullresAmpComputations, RefusesInputsBeyondItsLimits) {
   EXPECT_NO_THROW(qwl::FullresAmpComputations(s.z.data(), s.h.data(), s.vs.data(), s.rho.data(),
                                               s.qis.data(), nlay, 9999, betan, rhon, theta, 0.0f,
                                               f.data(), 4, amp.data(), 4, 4));
+}
+
+// The loop over frequencies against the scalar loop it replaced: every
+// response the same float, bit for bit, with both builds of the loop.
+struct BitwiseCase {
+  std::string name;
+  Stack stack;
+  std::vector<float> freqs;
+  float theta, zdepth;
+  int nlay_src;
+};
+
+// A random stack of nlay layers.  Each layer is damped, elastic or, at
+// oblique incidence, elastic and faster than the apparent horizontal velocity
+// (evanescent); `thick` makes layers thick enough for the e^-50 cut-offs and
+// for the phases beyond the vector loop's range.
+BitwiseCase random_case(std::mt19937& rng, int nlay, int nfreq, bool oblique, bool thick) {
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  BitwiseCase c;
+  c.theta = oblique ? 5.0f + 80.0f * u(rng) : 0.0f;
+  const float betan = 300.0f + 2700.0f * u(rng);
+  const float vfast = betan / std::sin(c.theta * static_cast<float>(PI) / 180.0f);
+  c.stack.halfspace(betan, 2.0f + 0.8f * u(rng));
+  for (int i = 1; i <= nlay; ++i) {
+    const float kind = u(rng);
+    const float hmax = thick ? 3000.0f : (nlay > 100 ? 8.0f : 60.0f);
+    const float thickness = 0.01f + hmax * u(rng) * u(rng);
+    const float rho = 1.5f + u(rng);
+    if (kind < 0.5f) {
+      c.stack.layer(thickness, 80.0f + 3000.0f * u(rng), rho, 0.001f + 0.3f * u(rng) * u(rng));
+    } else if (kind < 0.75f || !oblique) {
+      c.stack.layer(thickness, 80.0f + 3000.0f * u(rng), rho);
+    } else {
+      c.stack.layer(thickness, vfast * (1.01f + 2.0f * u(rng)), rho);
+    }
+  }
+  const float fmax = thick ? 1000.0f : 100.0f;
+  for (int k = 0; k < nfreq; ++k) c.freqs.push_back(k == nfreq - 1 ? 0.0f : fmax * u(rng));
+  c.zdepth = 0.0f;
+  c.nlay_src = 99999;
+  return c;
+}
+
+std::vector<BitwiseCase> bitwise_cases() {
+  std::mt19937 rng(20240611);
+  std::vector<BitwiseCase> cases;
+  struct Shape {
+    int nlay, nfreq;
+    bool thick;
+  };
+  const Shape shapes[] = {{1, 1, false},   {1, 37, false},  {2, 8, false},    {3, 455, false},
+                          {7, 101, true},  {30, 400, false}, {30, 64, true},  {200, 123, false},
+                          {1000, 16, false}, {4000, 9, false}, {4000, 2, true}};
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  for (const Shape& sh : shapes) {
+    for (bool oblique : {false, true}) {
+      BitwiseCase c = random_case(rng, sh.nlay, sh.nfreq, oblique, sh.thick);
+      const std::string base = std::to_string(sh.nlay) + " layers, " + std::to_string(sh.nfreq) +
+                               " frequencies" + (oblique ? ", oblique" : ", vertical") +
+                               (sh.thick ? ", thick" : "");
+      const Stack& s = c.stack;
+      const int nl = s.nlay();
+      const float bottom = s.z[nl] + s.h[nl];
+      const int k = 1 + static_cast<int>(u(rng) * static_cast<float>(nl - 1));
+      struct Receiver {
+        const char* what;
+        float zdepth;
+        int nlay_src;
+      };
+      const Receiver receivers[] = {
+          {"free surface", 0.0f, 99999},
+          {"inside a layer", s.z[k] + s.h[k] * u(rng), 99999},
+          {"at a layer top", s.z[k], 99999},
+          {"at the top of the half-space", bottom, 99999},
+          {"in the half-space", bottom * (1.0f + u(rng)), 99999},
+          {"free surface, half-space moved up", 0.0f, nl >= 2 ? k + 1 : 99999},
+      };
+      for (const Receiver& r : receivers) {
+        c.name = base + ", " + r.what;
+        c.zdepth = r.zdepth;
+        c.nlay_src = r.nlay_src;
+        cases.push_back(c);
+      }
+    }
+  }
+  // Stacks that take the scalar steps: phases beyond 2^20, a negative 1/Q
+  // whose growth exponent is positive, and exact cut-off boundaries.
+  Stack far;
+  far.layer(2.0e5f, 90.0f, 1.8f, 0.0001f).layer(30.0f, 400.0f, 2.0f).halfspace(1500.0f, 2.4f);
+  cases.push_back({"phases beyond the vector range", far, {900.0f, 700.0f, 1.0f, 0.3f, 0.0f}, 10.0f, 0.0f, 99999});
+  Stack grow;
+  grow.layer(20.0f, 200.0f, 1.8f, -0.05f).layer(30.0f, 400.0f, 2.0f, 0.02f).halfspace(1500.0f, 2.4f);
+  cases.push_back({"negative 1/Q", grow, {40.0f, 7.0f, 1.0f, 0.0f}, 0.0f, 25.0f, 99999});
+  // Negative frequencies: in an evanescent layer the phase is then -0.
+  Stack fast;
+  fast.layer(8.0f, 180.0f, 1.7f, 0.04f).layer(5.0f, 2000.0f, 2.3f).layer(20.0f, 420.0f, 1.9f);
+  fast.halfspace(1000.0f, 2.5f);
+  cases.push_back({"negative frequencies", fast, {-30.0f, -1.0f, -0.0f, 0.0f, 2.0f}, 60.0f, 10.0f, 99999});
+  return cases;
+}
+
+void expect_same_bits(const BitwiseCase& c, qwl::fullres_detail::Kernel kernel) {
+  const Stack& s = c.stack;
+  std::vector<float> f{0.0f};
+  f.insert(f.end(), c.freqs.begin(), c.freqs.end());
+  const int nfreq = static_cast<int>(c.freqs.size());
+  int nlay_old = s.nlay(), nlay_new = s.nlay();
+  float betan_old = s.betan, rhon_old = s.rhon, theta_old = c.theta;
+  float betan_new = s.betan, rhon_new = s.rhon, theta_new = c.theta;
+  // Entry nfreq + 1 must be left as it was.
+  std::vector<cfloat> want(nfreq + 2, cfloat(-7.0f, 3.0f)), got(nfreq + 2, cfloat(-7.0f, 3.0f));
+  fullres_reference::scalar_loop(s.z.data(), s.h.data(), s.vs.data(), s.rho.data(), s.qis.data(), nlay_old,
+                        c.nlay_src, betan_old, rhon_old, theta_old, c.zdepth, f.data(), nfreq,
+                        want.data());
+  qwl::fullres_detail::FullresAmpComputationsWith(
+      kernel, s.z.data(), s.h.data(), s.vs.data(), s.rho.data(), s.qis.data(), nlay_new, c.nlay_src,
+      betan_new, rhon_new, theta_new, c.zdepth, f.data(), nfreq, got.data(), qwl::MLAYR,
+      nfreq + 1);
+  EXPECT_EQ(nlay_new, nlay_old) << c.name;
+  EXPECT_EQ(betan_new, betan_old) << c.name;
+  EXPECT_EQ(rhon_new, rhon_old) << c.name;
+  EXPECT_EQ(theta_new, theta_old) << c.name;
+  int differ = 0;
+  for (int k = 1; k <= nfreq + 1; ++k) {
+    if (std::memcmp(&want[k], &got[k], sizeof(cfloat)) != 0 && differ++ < 3) {
+      ADD_FAILURE() << c.name << ": frequency " << k << " (" << f[std::min(k, nfreq)] << " Hz) gives "
+                    << got[k] << ", the scalar loop " << want[k];
+    }
+  }
+  EXPECT_EQ(differ, 0) << c.name;
+}
+
+TEST(FullresAmpComputations, LoopOverFrequenciesGivesTheScalarLoopsBits) {
+  const std::vector<BitwiseCase> cases = bitwise_cases();
+  using qwl::fullres_detail::Kernel;
+  for (Kernel kernel : {Kernel::baseline, Kernel::avx2, Kernel::avx512, Kernel::automatic}) {
+    if (!qwl::fullres_detail::kernel_available(kernel)) {
+      std::cout << "[ SKIPPED  ] this processor has no " << (kernel == Kernel::avx2 ? "AVX2" : "AVX-512") << "\n";
+      continue;
+    }
+    for (const BitwiseCase& c : cases) expect_same_bits(c, kernel);
+  }
+}
+
+// The same on a billion layer-frequency steps: random stacks of 4000 layers at
+// 4000 frequencies, a free surface or a buried receiver.  A double that is one
+// unit off rounds to another float only about once in 2^29, so the short test
+// above rarely sees such a fault; this one has a better chance.  (It did not
+// see the FMA contraction that -ffp-contract=off keeps out of the loop: the
+// contracted products of floats are exact, and most others are checked.)
+// Run by hand (--gtest_also_run_disabled_tests), about three minutes.
+TEST(FullresAmpComputations, DISABLED_LoopOverFrequenciesGivesTheScalarLoopsBitsOnABillionSteps) {
+  using qwl::fullres_detail::Kernel;
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  std::vector<BitwiseCase> cases;
+  for (int k = 0; k < 64; ++k) {
+    BitwiseCase c = random_case(rng, 4000, 4000, k % 2 == 1, k % 8 == 7);
+    c.name = "stack " + std::to_string(k);
+    if (k % 4 >= 2) {
+      const int i = 1 + static_cast<int>(u(rng) * 3999.0f);
+      c.zdepth = c.stack.z[i] + u(rng) * c.stack.h[i];
+      c.name += ", buried";
+    }
+    cases.push_back(std::move(c));
+  }
+  for (Kernel kernel : {Kernel::avx2, Kernel::avx512}) {
+    if (!qwl::fullres_detail::kernel_available(kernel)) continue;
+    for (const BitwiseCase& c : cases) expect_same_bits(c, kernel);
+  }
+}
+
+// The loop's own cos, sin and exp.  cos and sin rounded to float must be the
+// library's float wherever the loop keeps them, and it must keep nearly all;
+// e^x must lie within 2^-49 of the library's, the bound that the loop's check
+// of Q12 and Q22 rests on.  Returns the number of values checked.
+struct NearCounts {
+  long n = 0, kept = 0, cos_sin_differ = 0, exp_beyond = 0;
+  double worst_exp = 0.0;
+};
+
+void check_near_functions(qwl::fullres_detail::Kernel kernel, const std::vector<float>& x,
+                          NearCounts& counts) {
+  const int n = static_cast<int>(x.size());
+  std::vector<float> c(n), s(n);
+  std::vector<char> okc(n);
+  std::vector<double> e(n);
+  static_assert(sizeof(bool) == sizeof(char));
+  qwl::fullres_detail::probe_near_functions(kernel, x.data(), n, c.data(), s.data(),
+                                            reinterpret_cast<bool*>(okc.data()), e.data());
+  for (int k = 0; k < n; ++k) {
+    ++counts.n;
+    const double xd = x[k];
+    if (okc[k]) {
+      ++counts.kept;
+      const float wc = static_cast<float>(std::cos(xd)), ws = static_cast<float>(std::sin(xd));
+      if (std::bit_cast<std::uint32_t>(wc) != std::bit_cast<std::uint32_t>(c[k]) ||
+          std::bit_cast<std::uint32_t>(ws) != std::bit_cast<std::uint32_t>(s[k])) {
+        if (counts.cos_sin_differ++ < 5) {
+          ADD_FAILURE() << "x = " << std::hexfloat << x[k] << ": cos " << c[k] << " / " << wc
+                        << ", sin " << s[k] << " / " << ws << std::defaultfloat;
+        }
+      }
+    }
+    if (x[k] >= -50.0f && x[k] <= 0.0f) {
+      const double want = std::exp(xd);
+      const double rel = std::abs(e[k] - want) / want;
+      counts.worst_exp = std::max(counts.worst_exp, rel);
+      if (!(rel <= 0x1p-49) && counts.exp_beyond++ < 5) {
+        ADD_FAILURE() << "x = " << std::hexfloat << x[k] << ": e^x " << e[k] << " / " << want
+                      << std::defaultfloat;
+      }
+    }
+  }
+}
+
+// Edge values: zeros, subnormals, the floats nearest multiples of pi/2, both
+// sides of 2^20, the ends of [-50, 0].
+std::vector<float> near_function_edges() {
+  std::vector<float> x{0.0f, -0.0f, 0x1p-149f, -0x1p-149f, 0x1p-126f, 1e-30f, 1e-8f, 0x1p-27f,
+                       0x1p20f, -0x1p20f, std::nextafter(0x1p20f, 1e30f),
+                       std::nextafter(0x1p20f, 0.0f), 0x1p21f, -50.0f,
+                       std::nextafter(-50.0f, 0.0f), std::nextafter(-50.0f, -100.0f), -1e-30f};
+  for (int k = 1; k <= 700000; k = k * 5 / 4 + 1) {
+    const float m = static_cast<float>(k * PI / 2);
+    for (float v : {m, std::nextafter(m, 0.0f), std::nextafter(m, 1e30f)}) {
+      x.push_back(v);
+      x.push_back(-v);
+    }
+  }
+  return x;
+}
+
+TEST(FullresAmpComputations, NearCosSinExpAgreeWithTheLibrary) {
+  using qwl::fullres_detail::Kernel;
+  std::mt19937 rng(7);
+  std::vector<float> x = near_function_edges();
+  std::uniform_real_distribution<float> mag(-60.0f, 21.0f), unit(0.0f, 1.0f);
+  for (int k = 0; k < 400000; ++k) {  // magnitudes from 2^-60 to 2^21, both signs
+    const float v = std::exp2(mag(rng));
+    x.push_back(unit(rng) < 0.5f ? v : -v);
+  }
+  for (int k = 0; k < 400000; ++k) x.push_back(-50.0f * unit(rng));
+  for (Kernel kernel : {Kernel::avx2, Kernel::avx512}) {
+    if (!qwl::fullres_detail::kernel_available(kernel)) continue;
+    NearCounts counts;
+    check_near_functions(kernel, x, counts);
+    EXPECT_EQ(counts.cos_sin_differ, 0);
+    EXPECT_EQ(counts.exp_beyond, 0) << "worst " << counts.worst_exp;
+    // Beyond 2^20 the library takes over; below it nearly every value stays.
+    EXPECT_GT(counts.kept, counts.n * 95 / 100);
+  }
+}
+
+// Every float of |x| <= 2^21 for cos and sin, and of [-50, 0] for exp: run by
+// hand (--gtest_also_run_disabled_tests), about a minute per build.
+TEST(FullresAmpComputations, DISABLED_NearCosSinExpAgreeWithTheLibraryForEveryFloat) {
+  using qwl::fullres_detail::Kernel;
+  for (Kernel kernel : {Kernel::avx2, Kernel::avx512}) {
+    if (!qwl::fullres_detail::kernel_available(kernel)) continue;
+    NearCounts counts;
+    std::vector<float> x;
+    const std::uint32_t top = std::bit_cast<std::uint32_t>(0x1p21f);
+    for (std::uint32_t sign : {0u, 0x80000000u}) {
+      for (std::uint32_t b = 0; b <= top; ++b) {
+        x.push_back(std::bit_cast<float>(sign | b));
+        if (x.size() == (1u << 20) || b == top) {
+          check_near_functions(kernel, x, counts);
+          x.clear();
+        }
+      }
+    }
+    EXPECT_EQ(counts.cos_sin_differ, 0);
+    EXPECT_EQ(counts.exp_beyond, 0);
+    std::cout << "build " << static_cast<int>(kernel) << ": " << counts.n << " floats, "
+              << counts.n - counts.kept << " left to the library; e^x worst relative error "
+              << counts.worst_exp << "\n";
+  }
 }
 
 }  // namespace
