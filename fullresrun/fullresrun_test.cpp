@@ -569,3 +569,44 @@ TEST(FullresrunRun, ModelWithoutRowsIsReportedAndSkipped) {
 }
 
 }  // namespace
+
+TEST(FullresrunRun, EvanescentElasticLayerGivesItsFiniteDecayingResponse) {
+  // One elastic layer, 100 m of 1000 m/s (density 2), over 205 m/s (density 2),
+  // at 30 degrees: the horizontal slowness p = 0.5/205 s/m exceeds 1/1000, so
+  // the layer's waves are evanescent, with kappa = w sqrt(p^2 - 1/1000^2).  With
+  // nu2 = w sqrt(1/205^2 - p^2) and g = (1000^2 kappa)/(205^2 nu2), the motion
+  // at depth z over the outcrop motion is
+  //   cosh(kappa z) / sqrt(cosh^2(kappa h) + g^2 sinh^2(kappa h)).
+  // At 40 Hz, kappa h = 55.9: at the surface both waves fall below e^-50 and
+  // are dropped (0); at 50 m the value stays.  These amplitudes were NaN.
+  struct Case {
+    const char* zdepth;
+    Lines rows;
+  };
+  const Case cases[] = {
+      {"0",
+       {"   40.0000000   2.5000E-02   0.0000E+00", "   30.0000000   3.3333E-02   9.7846E-20",
+        "   20.0000000   5.0000E-02   1.1506E-13", "   10.0000000   1.0000E-01   1.3530E-07",
+        "    0.0000000   1.0000E+06   1.0000E+00"}},
+      {"50",
+       {"   40.0000000   2.5000E-02   5.7530E-14", "   30.0000000   3.3333E-02   6.2386E-11",
+        "   20.0000000   5.0000E-02   6.7651E-08", "   10.0000000   1.0000E-01   7.3361E-05",
+        "    0.0000000   1.0000E+06   1.0000E+00"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write("site.vel", "bottom vel dens\n100 1000 2.0\n");
+    Ctl ctl;
+    ctl.with_model = "n";
+    ctl.ref = "205 2.0";
+    ctl.aoi = "30";
+    ctl.zdepth = c.zdepth;
+    ctl.resp_freqs = "0 40 5";
+    ctl.list = {"site.vel"};
+    const RunResult r = run(dir, ctl);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const Lines amps = dir.lines("site.vel.FrAmps.out");
+    ASSERT_GE(amps.size(), c.rows.size());
+    EXPECT_EQ(Lines(amps.end() - static_cast<long>(c.rows.size()), amps.end()), c.rows) << "zdepth " << c.zdepth;
+  }
+}
