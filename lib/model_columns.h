@@ -11,8 +11,8 @@
 //   char kind = decide_model_kind(name, rows);           // console warning for 'N'
 //   int n = model_point_count(rows, kind);               // points it will give
 //   if (!model_size_ok(name, n)) ... skip the model
-//   if (build_model_points(settings, rows, kind, model, ndepths, nlayers, dens_ref)
-//       == ModelBuild::bad_type_of_depth) { close own files; stop_run(); }
+//   switch (build_model_points(name, settings, rows, kind, model, ndepths, nlayers, dens_ref))
+//     rejected: skip the model; bad_type_of_depth: close own files, stop_run()
 //
 // Arrays are numbered from 1; element [0] is unused.
 #pragma once
@@ -24,14 +24,13 @@
 #include <span>
 
 #include "capacities.h"
+#include "column_layout.h"
 #include "control.h"
 #include "qwl.h"
 #include "units.h"
 
 namespace qwl {
 
-// Most values one row may hold (the row buffer `dum`).
-inline constexpr int MCOLS = 10;
 // Most depth points a model may give: the construction appends the half-space.
 inline constexpr int MDEPTHS = MLAYR - 1;
 
@@ -58,8 +57,9 @@ struct ModelRows {
   std::vector<float> vel_in = std::vector<float>(MLAYR + 1, 0.0f);
   std::vector<float> dens_in = std::vector<float>(MLAYR + 1, 0.0f);
   std::vector<float> q_in = std::vector<float>(MLAYR + 1, 0.0f);
-  // Rows read (a row of velocity 0 ends the rows and is not counted).  Rows
-  // beyond MLAYR are counted but not kept; such a model is too long anyway.
+  std::vector<long> line_in = std::vector<long>(MLAYR + 1, 0);  // the line where each row began
+  // Rows read (the row that ends them is not counted).  Rows beyond MLAYR
+  // are counted but not kept; such a model is too long anyway.
   int nentries = 0;
 };
 
@@ -88,7 +88,8 @@ void check_construction_grid(const ControlFile& ctl, long line, const char* cons
 // Reads the rows of the existing file `f_mdl`: the nskip header lines (a
 // negative nskip: one comment block, then |nskip| - 1 lines), then rows of
 // ncol values until the end of the file, a row that is not numbers, or a
-// velocity of exactly 0.
+// velocity of 0 or less; a velocity of exactly 0 ends them quietly, a
+// negative one with the notice of report_rows_end.
 void read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
                      ModelRows& rows);
 
@@ -111,15 +112,18 @@ int interval_count(const piecewise_continuous_model& m, int ndepths);
 // at most MNFREQS intervals.  Otherwise the skip report and false.
 bool model_layers_ok(std::string_view f_mdl, const piecewise_continuous_model& m, int ndepths, int nfreq_in);
 
-enum class ModelBuild { ok, bad_type_of_depth };
+enum class ModelBuild { ok, rejected, bad_type_of_depth };
 
 // Turns the rows into depth points 1..ndepths of `model` (two per layer for
 // constant_vel 'Y', by type_of_depth "D2B" or "THK"), fills densities of 0
 // (dens_default, or the density routine), inverts 1/Q values above 1, and sets
 // dens_ref.  An invalid type_of_depth with a layered model writes its two
-// console lines, makes no point and returns bad_type_of_depth.
+// console lines, makes no point and returns bad_type_of_depth.  A depth that
+// goes back up gets the skip report naming the file and the row's line
+// (point_depths), and rejected.
 // Needs model_point_count(rows, constant_vel) <= MDEPTHS.
-ModelBuild build_model_points(const ModelColumnSettings& s, const ModelRows& rows, char constant_vel,
-                              piecewise_continuous_model& model, int& ndepths, int& nlayers, float& dens_ref);
+ModelBuild build_model_points(std::string_view f_mdl, const ModelColumnSettings& s, const ModelRows& rows,
+                              char constant_vel, piecewise_continuous_model& model, int& ndepths, int& nlayers,
+                              float& dens_ref);
 
 }  // namespace qwl

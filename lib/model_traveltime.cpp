@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "freeformat.h"
 #include "layout.h"
+#include "column_layout.h"
 #include "model_columns.h"
 #include "numeric.h"
 
@@ -14,20 +15,9 @@ namespace qwl {
 
 namespace {
 
-std::string number_text(double v) {
-  std::string s = std::to_string(v);
-  while (s.size() > 1 && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
-}
-
-}  // namespace
-
-namespace {
-
 // One free-format row of `n` reals into v[1..n], with a status.
 ReadStatus read_row(LineSource& src, float* v, int n, Branch branch) {
-  Target t[MCOL + 1] = {&v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[0]};
+  Target t[MCOLS + 1] = {&v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[0]};
   return read_free(src, std::span<const Target>(t, static_cast<size_t>(n)), branch);
 }
 
@@ -81,10 +71,10 @@ bool build_tt_model(const float* depth_in, const float* vel_in, int nlay_in, boo
                           number_text(vel_in[k]));
     }
   }
+  DepthColumn column = DepthColumn::points;
   if (layered) {
     const std::string_view tod = content(c.type_of_depth, c.nc_type_of_depth);
-    const bool d2b = tod == "D2B";
-    if (!d2b && tod != "THK") {
+    if (tod != "D2B" && tod != "THK") {
       write_free(CONSOLE, {" type_of_depth = ", tod});
       write_free(CONSOLE, {" which is not a legal value; QUITTING"});
       if (nu_sum >= 0) close_unit(nu_sum);
@@ -94,35 +84,15 @@ bool build_tt_model(const float* depth_in, const float* vel_in, int nlay_in, boo
       return reject_model(f_in, 0, "at most " + std::to_string(MLAYR / 2) + " layers",
                           std::to_string(nlay_in) + " layers");
     }
-    float d2b_above = 0.0f;  // d2b(0), the surface
-    m.ndepths_model = 0;
-    for (int l = 1; l <= nlay_in; ++l) {
-      const float bottom = d2b ? depth_in[l] : static_cast<float>(static_cast<double>(d2b_above) + depth_in[l]);
-      if (bottom < d2b_above) {
-        return reject_model(f_in, line_in[l],
-                            "a layer bottom at least as deep as the one above (" + number_text(d2b_above) +
-                                ") in " + row_kind + std::to_string(l),
-                            number_text(bottom));
-      }
-      m.depth_model[++m.ndepths_model] = d2b_above;
-      m.vel_model[m.ndepths_model] = vel_in[l];
-      m.depth_model[++m.ndepths_model] = bottom;
-      m.vel_model[m.ndepths_model] = vel_in[l];
-      d2b_above = bottom;
-    }
-  } else {
-    if (nlay_in < 2) return reject_model(f_in, 0, "at least two depth points", "one");
-    for (int k = 1; k <= nlay_in; ++k) {
-      if (k > 1 && depth_in[k] < depth_in[k - 1]) {
-        return reject_model(f_in, line_in[k],
-                            "a depth at least " + number_text(depth_in[k - 1]) + " in " + row_kind + std::to_string(k),
-                            number_text(depth_in[k]));
-      }
-      m.depth_model[k] = depth_in[k];
-      m.vel_model[k] = vel_in[k];
-    }
-    m.ndepths_model = nlay_in;
+    column = tod == "D2B" ? DepthColumn::d2b : DepthColumn::thk;
+  } else if (nlay_in < 2) {
+    return reject_model(f_in, 0, "at least two depth points", "one");
   }
+  if (!point_depths(f_in, depth_in, line_in, nlay_in, column, from_log ? "layer" : "row", m.depth_model)) {
+    return false;
+  }
+  m.ndepths_model = layered ? 2 * nlay_in : nlay_in;
+  for (int k = 1; k <= m.ndepths_model; ++k) m.vel_model[k] = vel_in[layered ? (k + 1) / 2 : k];
   const int n = m.ndepths_model;
   m.thk_max = m.depth_model[1];
   for (int k = 2; k <= n; ++k) {
@@ -148,12 +118,13 @@ bool build_tt_model(const float* depth_in, const float* vel_in, int nlay_in, boo
 
 bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip,
                    int nu_debug, int nu_sum, TTModel& m) {
-  // Rows as read, and the file line of each (for messages).
+  // Rows as read, and the line where each began (for messages).
   std::vector<float> depth_in(MLAYR + 2), vel_in(MLAYR + 2);
   std::vector<long> line_in(MLAYR + 2, 0);
   int nlay_in = 0;
   LineSource& src = source(nu_in);
-  bool too_many = false;
+  RowsEnd end;  // what ended the rows
+  long too_many_line = 0;  // the line of a row beyond the capacity
 
   if (c.vel_file_format == 1) {
     const bool tz = c.listing == LayerListing::tzprof;
@@ -169,7 +140,7 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
                           std::to_string(nlay_in));
     }
     skip(nu_in, 2);
-    float v[MCOL + 1] = {};
+    float v[MCOLS + 1] = {};
     for (int k = 1; k <= nlay_in; ++k) {
       if (tz) {
         read_row(src, v, 10, Branch::none);
@@ -180,32 +151,40 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
       }
       line_in[k] = src.line_number();
     }
-  } else {
-    if (c.nskip > 0) {
-      skip(nu_in, c.nskip);
-    } else if (c.nskip < 0) {
-      int nc_cmnts2skip = 0;
-      skipcmnt(nu_in, cmnts2skip, nc_cmnts2skip);
+    // The rows of a listing end where those of a column layout would: at the
+    // first velocity of 0 or less.
+    for (int k = 1; k <= nlay_in; ++k) {
+      if (!(vel_in[k] > 0.0f)) {
+        end.kind = RowsEnd::Kind::velocity;
+        end.line = line_in[k];
+        end.vel = vel_in[k];
+        nlay_in = k - 1;
+        break;
+      }
     }
-    float v[MCOL + 1] = {};
-    while (read_row(src, v, c.ncol, Branch::on_status) == ReadStatus::ok) {
+  } else {
+    skip_model_header(nu_in, c.nskip, cmnts2skip, AfterCommentBlock::nothing);
+    float v[MCOLS + 1] = {};
+    ColumnRows rows(src, c.ncol, c.icol_vel, v, ZeroVelocity::ends_rows);
+    while (rows.next()) {
       if (nlay_in == MLAYR) {
-        too_many = true;
+        too_many_line = rows.line();
         break;
       }
       ++nlay_in;
       depth_in[nlay_in] = std::fabs(v[c.icol_dh]);
       vel_in[nlay_in] = v[c.icol_vel];
-      line_in[nlay_in] = src.line_number();
+      line_in[nlay_in] = rows.line();
       write_free(CONSOLE, {depth_in[nlay_in], vel_in[nlay_in]});
       write_free(nu_debug, {depth_in[nlay_in], vel_in[nlay_in]});
     }
+    end = rows.end();
   }
-  const long last_line = src.line_number();
   close_unit(nu_in);
-  if (too_many) {
-    return reject_model(f_in, last_line, "at most " + std::to_string(MLAYR) + " rows", "more");
+  if (too_many_line > 0) {
+    return reject_model(f_in, too_many_line, "at most " + std::to_string(MLAYR) + " rows", "more");
   }
+  report_rows_end(f_in, end, nlay_in);
   if (nlay_in < 1) return reject_model(f_in, 0, "at least one row of numbers", "none");
 
   // The kind is decided on the rows as read, before a log is converted.

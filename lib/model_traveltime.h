@@ -56,15 +56,17 @@ bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c);
 
 // Reads the model file open on `nu_in` (named `f_in`), closes it and builds
 // the travel-time model in `m`.  Column-layout rows are echoed on the console
-// and in "debug.out" (`nu_debug`); a layer listing writes its count there.  A
-// model taken as piecewise continuous (first depth exactly 0) gets the
+// and in "debug.out" (`nu_debug`); a layer listing writes its count there.
+// The rows end as column_layout.h says, a velocity of 0 ending them like any
+// other velocity not above 0, with the notice; so do the rows of a listing.
+// A model taken as piecewise continuous (first depth exactly 0) gets the
 // console warning.
 //
 // Returns false, after the skip report naming the file and the line where
 // there is one (reject_model), for a model this code cannot use: no readable
 // row, a single depth point, a velocity log of one measurement, more than
-// MLAYR points, a layer count above MLAYR, a velocity of 0 or less, or
-// decreasing depths.
+// MLAYR points, a layer count above MLAYR, decreasing depths, or a velocity
+// log whose top layer gets a negative vel1.
 //
 // A layered model with a type_of_depth other than "D2B" or "THK" is fatal:
 // the two console lines, the summary file `nu_sum` closed, and the run stops.
