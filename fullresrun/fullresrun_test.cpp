@@ -594,7 +594,7 @@ TEST(FullresrunRun, ModelWithoutRowsIsReportedAndSkipped) {
   ctl.list = {"empty.vel", "site1.vel"};
   const RunResult r = run(dir, ctl);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find(" ******* MODEL FILE empty.vel: expected 2 to 9999 depth points, found 0 *******\n"),
+  EXPECT_NE(r.out.find(" ******* MODEL FILE empty.vel, line 2: expected at least one row of numbers, found \"NA\" *******\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(dir.lines("site1.vel.FrAmps.out").size(), 30u);

@@ -39,20 +39,40 @@ void skip_model_header(int lun, int nskip, CommentBlock& cmnts2skip, AfterCommen
 
 void ColumnRows::RowLines::start_row() {
   first_ = 0;
+  text_.clear();
   last_added_ = false;
 }
 
 bool ColumnRows::RowLines::next_line(std::string_view& line) {
   if (!src_.next_line(line)) return false;
-  last_added_ = first_ == 0 && !trimmed(line).empty();
-  if (last_added_) first_ = src_.line_number();
+  const std::string_view t = trimmed(line);
+  last_added_ = !t.empty();
+  if (last_added_) {
+    last_size_ = text_.size();
+    if (first_ == 0) {
+      first_ = src_.line_number();
+    } else {
+      text_ += ' ';
+    }
+    text_ += t;
+  }
   return true;
 }
 
 void ColumnRows::RowLines::step_back() {
   src_.step_back();
-  if (last_added_) first_ = 0;
+  if (!last_added_) return;
+  text_.resize(last_size_);
+  if (text_.empty()) first_ = 0;
   last_added_ = false;
+}
+
+bool ColumnRows::RowLines::nonblank_follows() {
+  std::string_view line;
+  while (src_.next_line(line)) {
+    if (!trimmed(line).empty()) return true;
+  }
+  return false;
 }
 
 ColumnRows::ColumnRows(LineSource& src, int ncol, int icol_vel, float* dum, ZeroVelocity zero)
@@ -68,6 +88,8 @@ bool ColumnRows::next() {
     ended_ = true;
     end_.kind = status == ReadStatus::bad_value ? RowsEnd::Kind::not_numbers : RowsEnd::Kind::end_of_file;
     end_.line = lines_.first();
+    end_.found = lines_.text();
+    end_.lines_follow = status == ReadStatus::bad_value && lines_.nonblank_follows();
     return false;
   }
   line_ = lines_.first();
@@ -77,17 +99,28 @@ bool ColumnRows::next() {
     end_.kind = vel == 0.0f && zero_ == ZeroVelocity::end_marker ? RowsEnd::Kind::end_marker
                                                                   : RowsEnd::Kind::velocity;
     end_.line = line_;
+    end_.found = lines_.text();
     end_.vel = vel;
     return false;
   }
   return true;
 }
 
-void report_rows_end(std::string_view f_mdl, const RowsEnd& end, int nrows) {
-  if (end.kind != RowsEnd::Kind::velocity) return;
-  write_line(CONSOLE, " NOTE: model file " + std::string(f_mdl) + ", line " + std::to_string(end.line) +
-                          ": the rows end at a velocity of " + number_text(end.vel) + ", which is not above 0; " +
-                          rows_read(nrows));
+bool report_rows_end(std::string_view f_mdl, const RowsEnd& end, int nrows) {
+  using Kind = RowsEnd::Kind;
+  if (nrows == 0 && (end.kind == Kind::end_of_file || end.kind == Kind::not_numbers)) {
+    return reject_model(f_mdl, end.line, "at least one row of numbers",
+                        end.line > 0 ? "\"" + end.found + "\"" : "none");
+  }
+  const std::string where = " NOTE: model file " + std::string(f_mdl) + ", line " + std::to_string(end.line);
+  if (end.kind == Kind::velocity) {
+    write_line(CONSOLE, where + ": the rows end at a velocity of " + number_text(end.vel) +
+                            ", which is not above 0; " + rows_read(nrows));
+  } else if (end.kind == Kind::not_numbers && end.lines_follow) {
+    write_line(CONSOLE,
+               where + ": the rows end at \"" + end.found + "\", which is not a row of numbers; " + rows_read(nrows));
+  }
+  return true;
 }
 
 bool point_depths(std::string_view f_mdl, const float* depth_in, const long* line_in, int n, DepthColumn column,

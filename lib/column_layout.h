@@ -6,13 +6,13 @@
 // One rule ends the rows in both readings: the end of the file, the first
 // line that is not a row of numbers, or the first row whose velocity is 0 or
 // less.  The rows above are the model.  Where the reading takes a velocity of
-// exactly 0 as an end marker the end is quiet; every other end at a velocity
-// tells the user on the console.
+// exactly 0 as an end marker the end is quiet; every other end before the end
+// of the file that drops lines tells the user on the console.
 //
 //   skip_model_header(nu, nskip, cmnts2skip, after);
 //   ColumnRows rows(source(nu), ncol, icol_vel, dum, zero);
 //   while (rows.next()) ... keep dum[1..ncol], from rows.line()
-//   report_rows_end(f, rows.end(), nrows);
+//   if (!report_rows_end(f, rows.end(), nrows)) ... skip the model
 //   if (!point_depths(f, depth_in, line_in, n, column, "row", depth)) ... skip the model
 #pragma once
 
@@ -54,7 +54,9 @@ struct RowsEnd {
   };
   Kind kind = Kind::end_of_file;
   long line = 0;       // the line where the row that ended them began; 0: no such line
+  std::string found;   // the lines of that row, each trimmed, joined by a blank
   float vel = 0.0f;    // velocity: its value
+  bool lines_follow = false;  // not_numbers: non-blank lines follow the line that failed
 };
 
 // The rows of a column layout: one free-format read of `ncol` reals into
@@ -75,7 +77,7 @@ class ColumnRows {
   const RowsEnd& end() const { return end_; }
 
  private:
-  // The source the reads see: it notes where the row being read begins.
+  // The source the reads see: it notes the lines of the row being read.
   class RowLines : public LineSource {
    public:
     explicit RowLines(LineSource& src) : src_(src) {}
@@ -85,10 +87,15 @@ class ColumnRows {
     const std::string& source_name() const override { return src_.source_name(); }
     long line_number() const override { return src_.line_number(); }
     long first() const { return first_; }
+    const std::string& text() const { return text_; }
+    // Whether a non-blank line follows (reads on to it).
+    bool nonblank_follows();
 
    private:
     LineSource& src_;
-    long first_ = 0;  // first non-blank line of the row
+    long first_ = 0;                  // first non-blank line of the row
+    std::string text_;                // its non-blank lines, trimmed
+    size_t last_size_ = 0;            // text_ before the last line was added
     bool last_added_ = false;
   };
 
@@ -101,10 +108,16 @@ class ColumnRows {
   bool ended_ = false;
 };
 
-// After the rows of `f_mdl` (`nrows` of them in the model) have ended: the
-// console notice when they ended at a velocity of 0 or less (not at an end
-// marker).
-void report_rows_end(std::string_view f_mdl, const RowsEnd& end, int nrows);
+// After the rows of `f_mdl` (`nrows` of them in the model) have ended:
+// - when no row was read and they ended at the end of the file or at a line
+//   that is not numbers: the skip report "expected at least one row of
+//   numbers", naming that line and what it holds ("none" for an empty file),
+//   and false;
+// - otherwise true, after the console notice where the rows ended before the
+//   end of the file and lines were dropped: at a velocity of 0 or less (not
+//   at an end marker), or at a line that is not numbers with non-blank lines
+//   after it.
+bool report_rows_end(std::string_view f_mdl, const RowsEnd& end, int nrows);
 
 // How the depth column gives the points.
 enum class DepthColumn {

@@ -31,12 +31,12 @@ class ColumnLayout : public InFolder {
     close_unit(lun);
     return r;
   }
-  // The console after report_rows_end for `text`.
-  std::string report(const std::string& text, ZeroVelocity zero) {
-    const Read r = rows_of(text, zero);
+  // The console after report_rows_end for `text`; `ok` what it returned.
+  std::string report(const std::string& text, ZeroVelocity zero, bool& ok, int ncol = 2) {
+    const Read r = rows_of(text, zero, ncol);
     console("");
     const size_t before = console_output().size();
-    report_rows_end("m.vel", r.end, static_cast<int>(r.vel.size()));
+    ok = report_rows_end("m.vel", r.end, static_cast<int>(r.vel.size()));
     return console_output().substr(before);
   }
 };
@@ -51,17 +51,24 @@ TEST_F(ColumnLayout, WhatEndsTheRows) {
     std::vector<float> vel;
     Kind kind;
     long line;
+    const char* found;
+    bool lines_follow;
   };
   const ZeroVelocity marker = ZeroVelocity::end_marker, ends = ZeroVelocity::ends_rows;
   const Case cases[] = {
-      {"end of the file", "0 200\n10 300\n\n", marker, {200, 300}, Kind::end_of_file, 0},
-      {"end of the file in a row", "0 200\n\n10\n", marker, {200}, Kind::end_of_file, 3},
-      {"a typo", "4.3 130\n7.6 17S.0\n11.6 145\n", marker, {130}, Kind::not_numbers, 2},
-      {"a row over two lines", "0 200\n10\n\nx\n20 300\n", marker, {200}, Kind::not_numbers, 2},
-      {"velocity 0 as a marker", "0 200\n10 0\n20 400\n", marker, {200}, Kind::end_marker, 2},
-      {"velocity 0 ends the rows", "0 200\n10 0\n20 400\n", ends, {200}, Kind::velocity, 2},
-      {"velocity -0 as a marker", "0 200\n10 -0\n", marker, {200}, Kind::end_marker, 2},
-      {"negative velocity", "0 200\n10 -999.9\n", marker, {200}, Kind::velocity, 2},
+      {"end of the file", "0 200\n10 300\n\n", marker, {200, 300}, Kind::end_of_file, 0, "", false},
+      {"end of the file in a row", "0 200\n\n10\n", marker, {200}, Kind::end_of_file, 3, "10", false},
+      {"a typo", "4.3 130\n7.6 17S.0\n11.6 145\n", marker, {130}, Kind::not_numbers, 2, "7.6 17S.0", true},
+      {"a note after the rows", "0 200\n10 300\n  end of model  \n", marker, {200, 300}, Kind::not_numbers, 3,
+       "end of model", false},
+      {"blank lines after a note", "0 200\nend\n \t\n\n", marker, {200}, Kind::not_numbers, 2, "end", false},
+      {"a comment after a note", "0 200\nend\n\n! by hand\n", marker, {200}, Kind::not_numbers, 2, "end", true},
+      {"a row over two lines", "0 200\n10\n\nx\n20 300\n", marker, {200}, Kind::not_numbers, 2, "10 x", true},
+      {"velocity 0 as a marker", "0 200\n10 0\n20 400\n", marker, {200}, Kind::end_marker, 2, "10 0", false},
+      {"velocity 0 ends the rows", "0 200\n10 0\n20 400\n", ends, {200}, Kind::velocity, 2, "10 0", false},
+      {"velocity -0 as a marker", "0 200\n10 -0\n", marker, {200}, Kind::end_marker, 2, "10 -0", false},
+      {"negative velocity", "0 200\n10 -999.9\n", marker, {200}, Kind::velocity, 2, "10 -999.9", false},
+      {"no row", "depth,vs\n0,200\n", ends, {}, Kind::not_numbers, 1, "depth,vs", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -69,6 +76,8 @@ TEST_F(ColumnLayout, WhatEndsTheRows) {
     EXPECT_EQ(r.vel, c.vel);
     EXPECT_EQ(r.end.kind, c.kind);
     EXPECT_EQ(r.end.line, c.line);
+    EXPECT_EQ(r.end.found, c.found);
+    EXPECT_EQ(r.end.lines_follow, c.lines_follow);
   }
   EXPECT_EQ(rows_of("0 200\n10 -3\n", ZeroVelocity::ends_rows).end.vel, -3.0f);
 }
@@ -80,28 +89,46 @@ TEST_F(ColumnLayout, TheLineOfARowIsWhereItBegins) {
   EXPECT_EQ(r.vel, (std::vector<float>{200, 300}));
 }
 
-TEST_F(ColumnLayout, NoticeAfterTheRows) {
+TEST_F(ColumnLayout, NoticeAndReportAfterTheRows) {
   struct Case {
     const char* what;
     const char* text;
     ZeroVelocity zero;
+    bool ok;
     const char* console;
   };
   const ZeroVelocity marker = ZeroVelocity::end_marker, ends = ZeroVelocity::ends_rows;
   const Case cases[] = {
-      {"end of the file: quiet", "0 200\n10 300\n", marker, ""},
-      {"velocity 0 marker: quiet", "0 200\n10 300\n0 0\n", marker, ""},
-      {"velocity 0 where it is no marker", "0 200\n10 300\n0 0\n", ends,
+      {"end of the file: quiet", "0 200\n10 300\n", marker, true, ""},
+      {"a typo mid-profile", "4.3 130\n7.6 17S.0\n11.6 145\n33.18 260\n", marker, true,
+       " NOTE: model file m.vel, line 2: the rows end at \"7.6 17S.0\", which is not a row of numbers; 1 row read\n"},
+      {"a note at the end: quiet", "0 200\n10 300\nend of model\n\n", marker, true, ""},
+      {"a note and a comment after it", "0 200\n10 300\nend of model\n! checked\n", marker, true,
+       " NOTE: model file m.vel, line 3: the rows end at \"end of model\", which is not a row of numbers; 2 rows "
+       "read\n"},
+      {"velocity 0 marker: quiet", "0 200\n10 300\n0 0\n", marker, true, ""},
+      {"velocity 0 where it is no marker", "0 200\n10 300\n0 0\n", ends, true,
        " NOTE: model file m.vel, line 3: the rows end at a velocity of 0, which is not above 0; 2 rows read\n"},
-      {"a slab model file's marker", "0 200\n10 300\n20 -999.9\n30 -999.9\n", marker,
+      {"a slab model file's marker", "0 200\n10 300\n20 -999.9\n30 -999.9\n", marker, true,
        " NOTE: model file m.vel, line 3: the rows end at a velocity of -999.9, which is not above 0; 2 rows read\n"},
-      {"negative velocity in the first row", "0 -5\n10 300\n", marker,
+      {"negative velocity in the first row", "0 -5\n10 300\n", marker, true,
        " NOTE: model file m.vel, line 1: the rows end at a velocity of -5, which is not above 0; 0 rows read\n"},
-      {"velocity 0 in the first row: quiet", "0 0\n10 300\n", marker, ""},
+      {"velocity 0 in the first row: quiet", "0 0\n10 300\n", marker, true, ""},
+      {"a CSV table with text in its first column", "\nlayer,vs\nA,200\n", ends, false,
+       " ******* MODEL FILE m.vel, line 2: expected at least one row of numbers, found \"layer,vs\" *******\n"
+       " Skipping to next file\n"},
+      {"an empty file", "\n\n", marker, false,
+       " ******* MODEL FILE m.vel: expected at least one row of numbers, found none *******\n"
+       " Skipping to next file\n"},
+      {"a part of a row only", "5\n", marker, false,
+       " ******* MODEL FILE m.vel, line 1: expected at least one row of numbers, found \"5\" *******\n"
+       " Skipping to next file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(report(c.text, c.zero), c.console);
+    bool ok = !c.ok;
+    EXPECT_EQ(report(c.text, c.zero, ok), c.console);
+    EXPECT_EQ(ok, c.ok);
   }
 }
 

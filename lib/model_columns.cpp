@@ -76,7 +76,7 @@ void check_construction_grid(const ControlFile& ctl, long line, const char* cons
   }
 }
 
-void read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
+bool read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
                      ModelRows& rows) {
   int nu_mdl = -1;
   get_lun(nu_mdl);
@@ -95,7 +95,7 @@ void read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, Comme
     rows.line_in[k] = reader.line();
   }
   close_unit(nu_mdl);
-  report_rows_end(f_mdl, reader.end(), rows.nentries);
+  return report_rows_end(f_mdl, reader.end(), rows.nentries);
 }
 
 char decide_model_kind(std::string_view f_mdl, const ModelRows& rows) {

@@ -7,7 +7,7 @@
 // lines (and open its own files) in between, and none of it writes a file:
 //
 //   check_model_columns(ctl, settings);                  // at the column entry
-//   read_model_rows(name, settings, cmnts2skip, rows);   // rows as read
+//   if (!read_model_rows(name, settings, cmnts2skip, rows)) ... skip the model
 //   char kind = decide_model_kind(name, rows);           // console warning for 'N'
 //   int n = model_point_count(rows, kind);               // points it will give
 //   if (!model_size_ok(name, n)) ... skip the model
@@ -88,9 +88,10 @@ void check_construction_grid(const ControlFile& ctl, long line, const char* cons
 // Reads the rows of the existing file `f_mdl`: the nskip header lines (a
 // negative nskip: one comment block, then |nskip| - 1 lines), then rows of
 // ncol values until the end of the file, a row that is not numbers, or a
-// velocity of 0 or less; a velocity of exactly 0 ends them quietly, a
-// negative one with the notice of report_rows_end.
-void read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
+// velocity of 0 or less; a velocity of exactly 0 ends them quietly, every
+// other end that drops lines writes the notice of report_rows_end.  False,
+// after the skip report, for a file without a row of numbers.
+bool read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
                      ModelRows& rows);
 
 // 'N' (piecewise continuous) when the first depth is exactly 0, with an empty

@@ -184,8 +184,9 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
   if (too_many_line > 0) {
     return reject_model(f_in, too_many_line, "at most " + std::to_string(MLAYR) + " rows", "more");
   }
-  report_rows_end(f_in, end, nlay_in);
-  if (nlay_in < 1) return reject_model(f_in, 0, "at least one row of numbers", "none");
+  // (A listing of no layers ends as an empty file does.)
+  if (!report_rows_end(f_in, end, nlay_in)) return false;
+  if (nlay_in < 1) return reject_model(f_in, 0, "at least two depth points", "none");
 
   // The kind is decided on the rows as read, before a log is converted.
   const bool layered = depth_in[1] != 0.0f;

@@ -177,12 +177,15 @@ TEST_F(TTModelReading, ModelsOutsideTheLimitsAreRefusedWithTheirLine) {
     const char* message;
   };
   const Case cases[] = {
-      {"no readable row", "x y\n", false, "model.txt: expected at least one row of numbers, found none"},
+      {"no readable row", "x y\n", false, "model.txt, line 1: expected at least one row of numbers, found \"x y\""},
+      {"no line at all", "", false, "model.txt: expected at least one row of numbers, found none"},
       {"a single depth point", "0 100\n", false, "model.txt: expected at least two depth points, found one"},
       {"a log of one measurement", "1 100\n", true,
        "model.txt, line 1: expected a velocity log of at least two measurements, found one"},
       {"a single depth point above a negative velocity", "0 100\n10 -3\n", false,
        "model.txt: expected at least two depth points, found one"},
+      {"no row above a velocity of 0", "0 0\n10 100\n", false,
+       "model.txt: expected at least two depth points, found none"},
       {"decreasing depths, piecewise", "0 100\n10 200\n\n8 300\n", false,
        "model.txt, line 4: expected a depth at least 10 in row 3, found 8"},
       {"decreasing bottoms, layered", "5 100\n12 200\n8 300\n", false,

@@ -444,7 +444,8 @@ TEST(QwlrunProgram, ModelsOutsideTheCapacityAreSkipped) {
   for (const char* msg : {
            " ******* MODEL FILE big.vel: expected 2 to 9999 depth points, found 10000 *******\n Skipping to next file\n",
            " ******* MODEL FILE one.vel: expected 2 to 9999 depth points, found 1 *******\n Skipping to next file\n",
-           " Processing model file: empty.vel\n ******* MODEL FILE empty.vel: expected 2 to 9999 depth points, found 0",
+           " Processing model file: empty.vel\n ******* MODEL FILE empty.vel, line 1: expected at least one row of "
+           "numbers, found \"no numbers here\" *******\n Skipping to next file\n",
            " Processing model file: zero.vel\n ******* MODEL FILE zero.vel: expected 2 to 9999 depth points, found 0"}) {
     EXPECT_NE(r.out.find(msg), std::string::npos) << msg << "\n" << r.out;
   }
@@ -594,6 +595,50 @@ TEST(QwlrunProgram, RowsEndAtAVelocityOfZeroOrLessAndDepthsThatGoBackUpAreRefuse
     if (!c.same_as.empty()) {
       EXPECT_EQ(got.qwlcalc.find("NaN"), std::string::npos);
     }
+  }
+}
+
+// The rows end at the first line that is not a row of numbers, as before, and
+// the file is that of the rows above; when non-blank lines follow that line,
+// one console line names the file, the line, what it holds and the rows read.
+// A file without any row of numbers is reported with its first line.
+TEST(QwlrunProgram, RowsEndingAtTextAreToldOnTheConsole) {
+  const std::string finished = kFinished + "\n\n";
+  const std::string pc = "\n" + pc_warning("m.vel") + "\n";
+  struct Case {
+    const char* what;
+    std::string model;
+    std::string console;
+    std::string same_as;  // empty: no file written
+  };
+  const Case cases[] = {
+      {"a typo in the middle of a profile", "4.3 130\n7.6 17S.0\n11.6 145\n33.18 260\n",
+       " NOTE: model file m.vel, line 2: the rows end at \"7.6 17S.0\", which is not a row of numbers; 1 row read\n" +
+           finished,
+       "4.3 130\n"},
+      {"a note after the rows, and more lines", "0 300\n30 300\n  # site 7, by hand\n\n40 500\n",
+       " NOTE: model file m.vel, line 3: the rows end at \"# site 7, by hand\", which is not a row of numbers; 2 rows"
+       " read\n" + pc + finished,
+       "0 300\n30 300\n"},
+      {"a note at the end, blank lines after it", "0 300\n30 300\nend of profile\n\n \t\n", pc + finished,
+       "0 300\n30 300\n"},
+      {"a CSV table with text in its first column", "A,300\nB,300\n",
+       " ******* MODEL FILE m.vel, line 1: expected at least one row of numbers, found \"A,300\" *******\n"
+       " Skipping to next file\n",
+       ""},
+      {"an empty file", "\n",
+       " ******* MODEL FILE m.vel: expected at least one row of numbers, found none *******\n Skipping to next file\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ctl ctl;
+    ctl.columns = "2 1 2 0 0";
+    ctl.dens_from_model = "N";
+    ctl.q_from_model = "N";
+    const ModelRun got = run_model(ctl, c.model);
+    EXPECT_EQ(got.console, c.console);
+    EXPECT_EQ(got.qwlcalc, c.same_as.empty() ? kEarlier : run_model(ctl, c.same_as).qwlcalc);
   }
 }
 

@@ -280,6 +280,52 @@ TEST(Tzprof, RowsEndAtAVelocityOfZeroOrLessAndDepthsThatGoBackUpAreRefused) {
   }
 }
 
+// The rows end at the first line that is not a row of numbers, and the files
+// are those of the rows above; when non-blank lines follow that line the
+// console says so.  The typo of this profile once gave v30 = 448 m/s, class
+// C, for a class-D profile without a word: it still does, and says so.
+// 4.3 m of 130 m/s over vref 760: tt30 = 4.3/130 + 25.7/760 = 0.0668927 s.
+TEST(Tzprof, RowsEndingAtTextAreToldOnTheConsole) {
+  struct Case {
+    const char* what;
+    std::string rows;
+    std::string console;  // lines the console holds ("" with no notice)
+    std::string same_as;  // empty: skipped
+  };
+  const Case cases[] = {
+      {"a typo in the middle of a profile", "4.3 130\n7.6 17S.0\n11.6 145\n33.18 260\n",
+       "  4.3 130\n NOTE: model file m.txt, line 3: the rows end at \"7.6 17S.0\", which is not a row of numbers; 1 "
+       "row read\n depth_model",
+       "4.3 130\n"},
+      {"a note at the end, only blank lines after it", "0 300\n20 300\nend\n\n", "", "0 300\n20 300\n"},
+      {"a CSV table with text in its first column", "A,300\nB,300\n",
+       " ******* MODEL FILE m.txt, line 2: expected at least one row of numbers, found \"A,300\" *******\n"
+       " Skipping to next file\n",
+       ""},
+  };
+  Entries e;
+  e.vref = "760";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ModelRun got = run_model(e, c.rows);
+    if (c.console.empty()) {
+      EXPECT_EQ(got.console.find("NOTE"), std::string::npos) << got.console;
+    } else {
+      EXPECT_NE(got.console.find(c.console), std::string::npos) << got.console;
+    }
+    if (c.same_as.empty()) {
+      EXPECT_EQ(got.profile, kEarlier);
+      EXPECT_TRUE(got.summary.empty());
+    } else {
+      const ModelRun same = run_model(e, c.same_as);
+      EXPECT_EQ(got.profile, same.profile);
+      EXPECT_EQ(got.summary, same.summary);
+    }
+  }
+  EXPECT_EQ(run_model(e, cases[0].rows).summary,
+            std::vector<std::string>{"        m.txt  4.30000E+00  4.30000E+00  2.57000E+01  4.48479E+02     C"});
+}
+
 TEST(Tzprof, AProfileNameOfAFileTheRunHasOpenIsRefused) {
   TempDir dir;
   for (const char* model : {"sum", "debug", "tz"}) dir.write(model, "h\n0 300\n20 300\n");
