@@ -1,6 +1,7 @@
 #include "column_layout.h"
 
 #include <charconv>
+#include <vector>
 
 #include "control.h"
 #include "freeformat.h"
@@ -19,12 +20,36 @@ std::string_view trimmed(std::string_view s) {
 
 std::string rows_read(int nrows) { return std::to_string(nrows) + (nrows == 1 ? " row read" : " rows read"); }
 
+// "a, b and c"
+std::string listing(const std::vector<std::string>& parts) {
+  std::string s;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    if (k > 0) s += k + 1 == parts.size() ? " and " : ", ";
+    s += parts[k];
+  }
+  return s;
+}
+
 }  // namespace
 
 std::string number_text(float v) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+}
+
+void check_model_columns(const ControlFile& ctl, int ncol, std::span<const ColumnEntry> cols) {
+  if (ncol < 1 || ncol > MCOLS) {
+    ctl.refuse("ncol, the numbers per model row, from 1 to " + std::to_string(MCOLS), std::to_string(ncol));
+  }
+  std::vector<std::string> names, values;
+  bool bad = false;
+  for (const ColumnEntry& c : cols) {
+    names.emplace_back(c.name);
+    values.push_back(std::to_string(c.icol));
+    bad = bad || c.icol < 1 || c.icol > ncol;
+  }
+  if (bad) ctl.refuse(listing(names) + " from 1 to ncol = " + std::to_string(ncol), listing(values));
 }
 
 void skip_model_header(int lun, int nskip, CommentBlock& cmnts2skip, AfterCommentBlock after) {
@@ -121,6 +146,14 @@ bool report_rows_end(std::string_view f_mdl, const RowsEnd& end, int nrows) {
                where + ": the rows end at \"" + end.found + "\", which is not a row of numbers; " + rows_read(nrows));
   }
   return true;
+}
+
+std::optional<DepthColumn> layered_depth_column(std::string_view type_of_depth) {
+  if (type_of_depth == "D2B") return DepthColumn::d2b;
+  if (type_of_depth == "THK") return DepthColumn::thk;
+  write_free(CONSOLE, {" type_of_depth = ", type_of_depth});
+  write_free(CONSOLE, {" which is not a legal value; QUITTING"});
+  return std::nullopt;
 }
 
 bool point_depths(std::string_view f_mdl, const float* depth_in, const long* line_in, int n, DepthColumn column,

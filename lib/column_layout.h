@@ -9,17 +9,22 @@
 // exactly 0 as an end marker the end is quiet; every other end before the end
 // of the file that drops lines tells the user on the console.
 //
+//   check_model_columns(ctl, ncol, columns);            // at the column entry
 //   skip_model_header(nu, nskip, cmnts2skip, after);
 //   ColumnRows rows(source(nu), ncol, icol_vel, dum, zero);
 //   while (rows.next()) ... keep dum[1..ncol], from rows.line()
 //   if (!report_rows_end(f, rows.end(), nrows)) ... skip the model
+//   layered: column = layered_depth_column(type_of_depth), none: stop the run
 //   if (!point_depths(f, depth_in, line_in, n, column, "row", depth)) ... skip the model
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "control.h"
 #include "layout.h"
 #include "units.h"
 
@@ -27,6 +32,17 @@ namespace qwl {
 
 // Most values one row may hold.
 inline constexpr int MCOLS = 10;
+
+// A column entry of a model row: its name in the control file and its number.
+struct ColumnEntry {
+  const char* name;
+  int icol;
+};
+
+// Refuses, as the control entry just read (ControlFile::refuse), column
+// numbers that no row could satisfy: ncol outside 1..MCOLS, or one of `cols`
+// outside 1..ncol.
+void check_model_columns(const ControlFile& ctl, int ncol, std::span<const ColumnEntry> cols);
 
 // What follows a comment block header (nskip < 0).
 enum class AfterCommentBlock {
@@ -125,6 +141,13 @@ enum class DepthColumn {
   d2b,     // two points per layer, its top and its bottom; the depths are the bottoms
   thk      // the same; the depths are thicknesses, the bottoms their running sums
 };
+
+// The depth column of a layered model by its type_of_depth keyword (cut to
+// its content): "D2B" or "THK".  Any other keyword writes the two console
+// lines " type_of_depth = <keyword>" and " which is not a legal value;
+// QUITTING" and gives none: the caller closes what it must and stops.  A
+// piecewise-continuous model never asks.
+std::optional<DepthColumn> layered_depth_column(std::string_view type_of_depth);
 
 // The depths of the points that rows 1..n give, into depth[1..n] (points) or
 // depth[1..2n] (layers; the first top is the surface, 0).  A depth that goes

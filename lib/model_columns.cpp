@@ -1,8 +1,8 @@
 #include "model_columns.h"
 
 #include <cstdlib>
+#include <optional>
 #include <span>
-#include <vector>
 
 #include "errors.h"
 #include "freeformat.h"
@@ -28,31 +28,7 @@ float fill_qi(float q_in, const ModelColumnSettings& s) {
   return qi > 1.0f ? static_cast<float>(1.0 / qi) : qi;
 }
 
-// "a, b and c"
-std::string listing(const std::vector<std::string>& parts) {
-  std::string s;
-  for (size_t k = 0; k < parts.size(); ++k) {
-    if (k > 0) s += k + 1 == parts.size() ? " and " : ", ";
-    s += parts[k];
-  }
-  return s;
-}
-
 }  // namespace
-
-void check_model_columns(const ControlFile& ctl, int ncol, std::span<const ColumnEntry> cols) {
-  if (ncol < 1 || ncol > MCOLS) {
-    ctl.refuse("ncol, the numbers per model row, from 1 to " + std::to_string(MCOLS), std::to_string(ncol));
-  }
-  std::vector<std::string> names, values;
-  bool bad = false;
-  for (const ColumnEntry& c : cols) {
-    names.emplace_back(c.name);
-    values.push_back(std::to_string(c.icol));
-    bad = bad || c.icol < 1 || c.icol > ncol;
-  }
-  if (bad) ctl.refuse(listing(names) + " from 1 to ncol = " + std::to_string(ncol), listing(values));
-}
 
 void check_model_columns(const ControlFile& ctl, const ModelColumnSettings& s) {
   ColumnEntry cols[4] = {{"icol_dh", s.icol_dh}, {"icol_vel", s.icol_vel}};
@@ -146,12 +122,9 @@ ModelBuild build_model_points(std::string_view f_mdl, const ModelColumnSettings&
 
   DepthColumn column = DepthColumn::points;
   if (constant_vel == 'Y') {
-    if (tod != "D2B" && tod != "THK" && rows.nentries >= 1) {
-      write_free(CONSOLE, {" type_of_depth = ", tod});
-      write_free(CONSOLE, {" which is not a legal value; QUITTING"});
-      return ModelBuild::bad_type_of_depth;
-    }
-    column = tod == "D2B" ? DepthColumn::d2b : DepthColumn::thk;
+    const std::optional<DepthColumn> layered = layered_depth_column(tod);
+    if (!layered) return ModelBuild::bad_type_of_depth;
+    column = *layered;
   }
   if (!point_depths(f_mdl, rows.depth_in.data(), rows.line_in.data(), rows.nentries, column, "row",
                     model.depth.data())) {

@@ -1,7 +1,7 @@
-// Reading a velocity model file in the column layout (rows of free-format
-// numbers, the columns of depth or thickness, velocity, density and 1/Q named
-// by the control file) into a piecewise_continuous_model, with missing
-// densities and 1/Q filled in and the density of the source level.
+// qwlrun's and fullresrun's reading of a velocity model file in the column
+// layout (column_layout.h), with a density and a 1/Q column, into a
+// piecewise_continuous_model: missing densities and 1/Q filled in, and the
+// density of the source level.
 //
 // The reading is split into steps so that each program can write its own
 // lines (and open its own files) in between, and none of it writes a file:
@@ -20,8 +20,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <span>
 
 #include "capacities.h"
 #include "column_layout.h"
@@ -63,18 +61,8 @@ struct ModelRows {
   int nentries = 0;
 };
 
-// A column entry of a model row: its name in the control file and its number.
-struct ColumnEntry {
-  const char* name;
-  int icol;
-};
-
-// Refuses, as the control entry just read (ControlFile::refuse), column
-// numbers that no row could satisfy: ncol outside 1..MCOLS, or one of `cols`
-// outside 1..ncol.  qwlrun, fullresrun, tzprof and slabfit check alike.
-void check_model_columns(const ControlFile& ctl, int ncol, std::span<const ColumnEntry> cols);
-// The columns of `s` that are read: depth and velocity always, density and
-// 1/Q when they come from the model.
+// check_model_columns (column_layout.h) of the columns of `s` that are read:
+// depth and velocity always, density and 1/Q when they come from the model.
 void check_model_columns(const ControlFile& ctl, const ModelColumnSettings& s);
 
 // Refuses, as the entry on control line `line`, a frequency grid of the

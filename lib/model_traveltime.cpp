@@ -1,14 +1,14 @@
 #include "model_traveltime.h"
 
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "errors.h"
 #include "freeformat.h"
 #include "layout.h"
-#include "column_layout.h"
-#include "model_columns.h"
 #include "numeric.h"
 
 namespace qwl {
@@ -62,35 +62,15 @@ void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nl
   nlay_in = n + 1;
 }
 
-bool build_tt_model(const float* depth_in, const float* vel_in, int nlay_in, bool layered, bool from_log,
-                    const TTModelControls& c, std::string_view f_in, const long* line_in, int nu_sum, TTModel& m) {
-  const std::string row_kind = from_log ? "layer " : "row ";
-  for (int k = 1; k <= nlay_in; ++k) {
-    if (!(vel_in[k] > 0.0f)) {
-      return reject_model(f_in, line_in[k], "a velocity greater than 0 in " + row_kind + std::to_string(k),
-                          number_text(vel_in[k]));
-    }
+bool build_tt_model(const float* depth_in, const float* vel_in, const long* line_in, int nlay_in,
+                    DepthColumn column, std::string_view row_word, std::string_view f_in, TTModel& m) {
+  const bool layered = column != DepthColumn::points;
+  if (layered && 2 * nlay_in > MLAYR) {
+    return reject_model(f_in, 0, "at most " + std::to_string(MLAYR / 2) + " layers",
+                        std::to_string(nlay_in) + " layers");
   }
-  DepthColumn column = DepthColumn::points;
-  if (layered) {
-    const std::string_view tod = content(c.type_of_depth, c.nc_type_of_depth);
-    if (tod != "D2B" && tod != "THK") {
-      write_free(CONSOLE, {" type_of_depth = ", tod});
-      write_free(CONSOLE, {" which is not a legal value; QUITTING"});
-      if (nu_sum >= 0) close_unit(nu_sum);
-      stop_run();
-    }
-    if (2 * nlay_in > MLAYR) {
-      return reject_model(f_in, 0, "at most " + std::to_string(MLAYR / 2) + " layers",
-                          std::to_string(nlay_in) + " layers");
-    }
-    column = tod == "D2B" ? DepthColumn::d2b : DepthColumn::thk;
-  } else if (nlay_in < 2) {
-    return reject_model(f_in, 0, "at least two depth points", "one");
-  }
-  if (!point_depths(f_in, depth_in, line_in, nlay_in, column, from_log ? "layer" : "row", m.depth_model)) {
-    return false;
-  }
+  if (!layered && nlay_in < 2) return reject_model(f_in, 0, "at least two depth points", "one");
+  if (!point_depths(f_in, depth_in, line_in, nlay_in, column, row_word, m.depth_model)) return false;
   m.ndepths_model = layered ? 2 * nlay_in : nlay_in;
   for (int k = 1; k <= m.ndepths_model; ++k) m.vel_model[k] = vel_in[layered ? (k + 1) / 2 : k];
   const int n = m.ndepths_model;
@@ -117,7 +97,7 @@ bool build_tt_model(const float* depth_in, const float* vel_in, int nlay_in, boo
 }
 
 bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip,
-                   int nu_debug, int nu_sum, TTModel& m) {
+                   int nu_debug, TTModel& m) {
   // Rows as read, and the line where each began (for messages).
   std::vector<float> depth_in(MLAYR + 2), vel_in(MLAYR + 2);
   std::vector<long> line_in(MLAYR + 2, 0);
@@ -205,22 +185,22 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
     }
     convert_velocity_log(depth_in.data(), vel_in.data(), line_in.data(), nlay_in, c.vel1);
   }
-  return build_tt_model(depth_in.data(), vel_in.data(), nlay_in, layered, c.susp_log, c, f_in, line_in.data(),
-                        nu_sum, m);
-}
-
-void write_model_summary_header(int nu_sum) {
-  static const Layout header("9X, A, 8X, A, 6X, A, 6X, A, 10X, A, 1X, A");
-  write_rec(nu_sum, header, {"file", "d2b", "thk_max", "d_xtrap_to_30m", "v30", "class"});
-}
-
-void open_run_files(ControlFile& ctl, std::string& f_sum, int& nc_f_sum, int& nu_sum, int& nu_debug) {
-  ctl.output(f_sum, nc_f_sum);
-  get_lun(nu_sum);
-  open_write(nu_sum, content(f_sum, nc_f_sum));
-  write_model_summary_header(nu_sum);
-  get_lun(nu_debug);
-  open_write(nu_debug, "debug.out");
+  // The rows read all lie above 0; the top layer of a log may get vel1.
+  const char* const row_word = c.susp_log ? "layer" : "row";
+  for (int k = 1; k <= nlay_in; ++k) {
+    if (!(vel_in[k] > 0.0f)) {
+      return reject_model(f_in, line_in[k], "a velocity greater than 0 in " + std::string(row_word) + " " +
+                                                std::to_string(k),
+                          number_text(vel_in[k]));
+    }
+  }
+  DepthColumn column = DepthColumn::points;
+  if (layered) {
+    const std::optional<DepthColumn> given = layered_depth_column(content(c.type_of_depth, c.nc_type_of_depth));
+    if (!given) stop_run();
+    column = *given;
+  }
+  return build_tt_model(depth_in.data(), vel_in.data(), line_in.data(), nlay_in, column, row_word, f_in, m);
 }
 
 float tt_for_piecewise_continuous_model(float depth4tt, const float* depth_model, const float* vel_model,

@@ -20,7 +20,7 @@ class TTModelReading : public InFolder {
     get_lun(nu_debug_);
     open_write(nu_debug_, "debug.out");
     const int nu_in = open_in("model.txt");
-    const bool ok = read_tt_model(nu_in, "model.txt", c, block_, nu_debug_, -1, *m_);
+    const bool ok = read_tt_model(nu_in, "model.txt", c, block_, nu_debug_, *m_);
     close_unit(nu_debug_);
     return ok;
   }
@@ -345,8 +345,7 @@ TEST(TravelTime, PiecewiseLayeredAndBelowTheBottom) {
       din[k + 1] = md.d[k];
       vin[k + 1] = md.v[k];
     }
-    TTModelControls c;
-    EXPECT_TRUE(build_tt_model(din.data(), vin.data(), m.ndepths_model, false, false, c, "t", ln.data(), -1, m));
+    EXPECT_TRUE(build_tt_model(din.data(), vin.data(), ln.data(), m.ndepths_model, DepthColumn::points, "row", "t", m));
     return tt_for_piecewise_continuous_model(depth, m.depth_model, m.vel_model, m.tt_model, m.ndepths_model, vhs);
   };
   const Model gradient{{0, 10}, {100, 200}};
