@@ -230,6 +230,19 @@ ModelRun run_model(const Entries& e, const std::string& rows) {
   return {r.out, dir.read("m.txt.tz"), summary};
 }
 
+// The files of `got` are those of the model of the rows `same_as` alone, or,
+// with `same_as` empty, the earlier profile and no summary row.
+void expect_files_of(const ModelRun& got, const Entries& e, const std::string& same_as) {
+  if (same_as.empty()) {
+    EXPECT_EQ(got.profile, kEarlier);
+    EXPECT_TRUE(got.summary.empty());
+    return;
+  }
+  const ModelRun same = run_model(e, same_as);
+  EXPECT_EQ(got.profile, same.profile);
+  EXPECT_EQ(got.summary, same.summary);
+}
+
 // The rows end at the first row whose velocity is 0 or less, 0 included,
 // with a notice; the rows above are the model, so a slab model file reads
 // back as one.  Such a model was once refused whole.  A depth that goes back
@@ -269,14 +282,7 @@ TEST(Tzprof, RowsEndAtAVelocityOfZeroOrLessAndDepthsThatGoBackUpAreRefused) {
     const Entries e;
     const ModelRun got = run_model(e, c.rows);
     EXPECT_NE(got.console.find(c.console), std::string::npos) << got.console;
-    if (c.same_as.empty()) {
-      EXPECT_EQ(got.profile, kEarlier);
-      EXPECT_TRUE(got.summary.empty());
-    } else {
-      const ModelRun same = run_model(e, c.same_as);
-      EXPECT_EQ(got.profile, same.profile);
-      EXPECT_EQ(got.summary, same.summary);
-    }
+    expect_files_of(got, e, c.same_as);
   }
 }
 
@@ -313,14 +319,7 @@ TEST(Tzprof, RowsEndingAtTextAreToldOnTheConsole) {
     } else {
       EXPECT_NE(got.console.find(c.console), std::string::npos) << got.console;
     }
-    if (c.same_as.empty()) {
-      EXPECT_EQ(got.profile, kEarlier);
-      EXPECT_TRUE(got.summary.empty());
-    } else {
-      const ModelRun same = run_model(e, c.same_as);
-      EXPECT_EQ(got.profile, same.profile);
-      EXPECT_EQ(got.summary, same.summary);
-    }
+    expect_files_of(got, e, c.same_as);
   }
   EXPECT_EQ(run_model(e, cases[0].rows).summary,
             std::vector<std::string>{"        m.txt  4.30000E+00  4.30000E+00  2.57000E+01  4.48479E+02     C"});
