@@ -554,6 +554,38 @@ TEST(FullresrunRun, GeometricModelGridFromZeroWithTheBottomFrequencyRuns) {
   EXPECT_EQ(dir.read("site1.vel.FrAmps.out").find("NaN"), std::string::npos);
 }
 
+// A negative velocity ends the rows with a notice (it once gave amplitudes
+// of NaN); a layer bottom above the one above is refused (it once gave a
+// layer of negative thickness and its spectrum).
+TEST(FullresrunRun, NegativeVelocitiesEndTheRowsAndBottomsThatGoBackUpAreRefused) {
+  TempDir dir;
+  dir.write("neg.vel", std::string(ONE_LAYER) + "40 -200 2.0\n50 300 2.0\n");
+  dir.write("up.vel", std::string(ONE_LAYER) + "26 300 2.0\n");
+  Ctl ctl;
+  ctl.with_model = "n";
+  ctl.list = {"neg.vel", "up.vel"};
+  const RunResult r = run(dir, ctl);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find(" Processing velocity model file: neg.vel\n"
+                       " NOTE: model file neg.vel, line 3: the rows end at a velocity of -200, which is not above 0; "
+                       "1 row read\n FINISHED --- Loop back for another model\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(" Processing velocity model file: up.vel\n"
+                       " ******* MODEL FILE up.vel, line 3: expected a layer bottom at least as deep as the one above "
+                       "(30) in row 2, found 26 *******\n Skipping to next file\n"),
+            std::string::npos)
+      << r.out;
+  // The one layer of 30 m at 200 m/s over 800 m/s.
+  const Lines lines = dir.lines("neg.vel.FrAmps.out");
+  ASSERT_EQ(lines.size(), 30u);
+  EXPECT_EQ(lines[6], " Model file: neg.vel, for which nentries =      1");
+  EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{"    3.3333333   3.0000E-01   1.0000E+00",
+                                                         "    1.6666666   6.0000E-01   4.0000E+00",
+                                                         "    0.0000000   1.0000E+06   1.0000E+00"}));
+  EXPECT_FALSE(dir.exists("up.vel.FrAmps.out"));
+}
+
 TEST(FullresrunRun, ModelWithoutRowsIsReportedAndSkipped) {
   TempDir dir;
   dir.write("empty.vel", "header\nNA\n");
@@ -562,7 +594,7 @@ TEST(FullresrunRun, ModelWithoutRowsIsReportedAndSkipped) {
   ctl.list = {"empty.vel", "site1.vel"};
   const RunResult r = run(dir, ctl);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find(" ******* MODEL FILE empty.vel: expected 2 to 9999 depth points, found 0 *******\n"),
+  EXPECT_NE(r.out.find(" ******* MODEL FILE empty.vel, line 2: expected at least one row of numbers, found \"NA\" *******\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(dir.lines("site1.vel.FrAmps.out").size(), 30u);

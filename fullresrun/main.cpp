@@ -75,13 +75,15 @@ void process_model(ControlFile& ctl, Control& c, Work& w, std::string_view f_mdl
   c.columns.vel_ref = c.vel_ref;
   c.columns.dens_ref_in = c.dens_ref_in;
 
-  read_model_rows(f_mdl, c.columns, ctl.comment_block(), w.rows);
+  if (!read_model_rows(f_mdl, c.columns, ctl.comment_block(), w.rows)) return;
   const char constant_vel = w.rows.nentries >= 1 ? decide_model_kind(f_mdl, w.rows) : 'N';
   const int npoints = w.rows.nentries >= 1 ? model_point_count(w.rows, constant_vel) : 0;
   if (!model_size_ok(f_mdl, npoints)) return;
   int ndepths = 0, nlayers = 0;
-  if (build_model_points(c.columns, w.rows, constant_vel, w.model, ndepths, nlayers, m.dens_ref) ==
-      ModelBuild::bad_type_of_depth) {
+  const ModelBuild built =
+      build_model_points(f_mdl, c.columns, w.rows, constant_vel, w.model, ndepths, nlayers, m.dens_ref);
+  if (built == ModelBuild::rejected) return;
+  if (built == ModelBuild::bad_type_of_depth) {
     close_unit(nu_sum);
     stop_run();
   }

@@ -1,8 +1,8 @@
 #include "model_columns.h"
 
 #include <cstdlib>
+#include <optional>
 #include <span>
-#include <vector>
 
 #include "errors.h"
 #include "freeformat.h"
@@ -28,31 +28,7 @@ float fill_qi(float q_in, const ModelColumnSettings& s) {
   return qi > 1.0f ? static_cast<float>(1.0 / qi) : qi;
 }
 
-// "a, b and c"
-std::string listing(const std::vector<std::string>& parts) {
-  std::string s;
-  for (size_t k = 0; k < parts.size(); ++k) {
-    if (k > 0) s += k + 1 == parts.size() ? " and " : ", ";
-    s += parts[k];
-  }
-  return s;
-}
-
 }  // namespace
-
-void check_model_columns(const ControlFile& ctl, int ncol, std::span<const ColumnEntry> cols) {
-  if (ncol < 1 || ncol > MCOLS) {
-    ctl.refuse("ncol, the numbers per model row, from 1 to " + std::to_string(MCOLS), std::to_string(ncol));
-  }
-  std::vector<std::string> names, values;
-  bool bad = false;
-  for (const ColumnEntry& c : cols) {
-    names.emplace_back(c.name);
-    values.push_back(std::to_string(c.icol));
-    bad = bad || c.icol < 1 || c.icol > ncol;
-  }
-  if (bad) ctl.refuse(listing(names) + " from 1 to ncol = " + std::to_string(ncol), listing(values));
-}
 
 void check_model_columns(const ControlFile& ctl, const ModelColumnSettings& s) {
   ColumnEntry cols[4] = {{"icol_dh", s.icol_dh}, {"icol_vel", s.icol_vel}};
@@ -76,41 +52,26 @@ void check_construction_grid(const ControlFile& ctl, long line, const char* cons
   }
 }
 
-void read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
+bool read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
                      ModelRows& rows) {
   int nu_mdl = -1;
   get_lun(nu_mdl);
   open_read(nu_mdl, f_mdl);
-  if (s.nskip > 0) {
-    skip(nu_mdl, s.nskip);
-  } else if (s.nskip < 0) {
-    int nc_cmnts2skip = 0;
-    skipcmnt(nu_mdl, cmnts2skip, nc_cmnts2skip);
-    skip(nu_mdl, -s.nskip - 1);
-  }
-
-  // One free-format read of ncol reals into dum[1..ncol] per row; the end of
-  // the file and a value that is not a number end the rows.
-  float* const d = rows.dum;
-  static_assert(MCOLS == 10);
-  const Target row[MCOLS] = {&d[1], &d[2], &d[3], &d[4], &d[5], &d[6], &d[7], &d[8], &d[9], &d[10]};
-  const std::span<const Target> row_targets(row, static_cast<size_t>(s.ncol));
-  LineSource& src = source(nu_mdl);
+  skip_model_header(nu_mdl, s.nskip, cmnts2skip, AfterCommentBlock::rest_of_nskip);
+  ColumnRows reader(source(nu_mdl), s.ncol, s.icol_vel, rows.dum, ZeroVelocity::end_marker);
   rows.nentries = 0;
-  for (;;) {
-    if (read_free(src, row_targets, Branch::on_status) != ReadStatus::ok) break;
-    const float depth_in = rows.dum[s.icol_dh];
-    const float vel_in = rows.dum[s.icol_vel];
-    if (vel_in == 0.0f) break;
+  while (reader.next()) {
     ++rows.nentries;
     if (rows.nentries > MLAYR) continue;  // counted, not kept
     const auto k = static_cast<size_t>(rows.nentries);
-    rows.depth_in[k] = depth_in;
-    rows.vel_in[k] = vel_in;
+    rows.depth_in[k] = rows.dum[s.icol_dh];
+    rows.vel_in[k] = rows.dum[s.icol_vel];
     rows.dens_in[k] = s.dens_from_model ? rows.dum[s.icol_dens] : 0.0f;
     rows.q_in[k] = s.q_from_model ? rows.dum[s.icol_q] : 0.0f;
+    rows.line_in[k] = reader.line();
   }
   close_unit(nu_mdl);
+  return report_rows_end(f_mdl, reader.end(), rows.nentries);
 }
 
 char decide_model_kind(std::string_view f_mdl, const ModelRows& rows) {
@@ -146,8 +107,9 @@ bool model_layers_ok(std::string_view f_mdl, const piecewise_continuous_model& m
                       std::to_string(n) + " layers");
 }
 
-ModelBuild build_model_points(const ModelColumnSettings& s, const ModelRows& rows, char constant_vel,
-                              piecewise_continuous_model& model, int& ndepths, int& nlayers, float& dens_ref) {
+ModelBuild build_model_points(std::string_view f_mdl, const ModelColumnSettings& s, const ModelRows& rows,
+                              char constant_vel, piecewise_continuous_model& model, int& ndepths, int& nlayers,
+                              float& dens_ref) {
   // The density routine cleans its units text in place; the keyword entry is
   // already clean, so a copy behaves the same.
   std::string units = s.units_c;
@@ -158,35 +120,26 @@ ModelBuild build_model_points(const ModelColumnSettings& s, const ModelRows& row
                 std::to_string(npoints) + " points");
   }
 
-  auto set_point = [&](int k, float depth, int row) {
+  DepthColumn column = DepthColumn::points;
+  if (constant_vel == 'Y') {
+    const std::optional<DepthColumn> layered = layered_depth_column(tod);
+    if (!layered) return ModelBuild::bad_type_of_depth;
+    column = *layered;
+  }
+  if (!point_depths(f_mdl, rows.depth_in.data(), rows.line_in.data(), rows.nentries, column, "row",
+                    model.depth.data())) {
+    return ModelBuild::rejected;
+  }
+  // Each point takes the velocity, density and 1/Q of its row (a layer's two
+  // points those of the layer).
+  if (constant_vel == 'Y') nlayers = rows.nentries;
+  ndepths = npoints;
+  for (int k = 1; k <= ndepths; ++k) {
     const auto kk = static_cast<size_t>(k);
-    const auto r = static_cast<size_t>(row);
-    model.depth[kk] = depth;
+    const auto r = static_cast<size_t>(constant_vel == 'Y' ? (k + 1) / 2 : k);
     model.vel[kk] = rows.vel_in[r];
     model.dens[kk] = fill_density(rows.dens_in[r], rows.vel_in[r], s, units);
     model.qi[kk] = fill_qi(rows.q_in[r], s);
-  };
-
-  if (constant_vel == 'Y') {
-    const bool d2b = tod == "D2B";
-    if (!d2b && tod != "THK" && rows.nentries >= 1) {
-      write_free(CONSOLE, {" type_of_depth = ", tod});
-      write_free(CONSOLE, {" which is not a legal value; QUITTING"});
-      return ModelBuild::bad_type_of_depth;
-    }
-    nlayers = rows.nentries;
-    float d2b_prev = 0.0f;  // d2b(i-1), d2b(0) = 0
-    for (int i = 1; i <= nlayers; ++i) {
-      const float depth_in = rows.depth_in[static_cast<size_t>(i)];
-      const float d2b_i = d2b ? depth_in : d2b_prev + depth_in;
-      set_point(2 * i - 1, d2b_prev, i);
-      set_point(2 * i, d2b_i, i);
-      d2b_prev = d2b_i;
-    }
-    ndepths = 2 * nlayers;
-  } else {
-    ndepths = rows.nentries;
-    for (int i = 1; i <= ndepths; ++i) set_point(i, rows.depth_in[static_cast<size_t>(i)], i);
   }
 
   if (s.dens_ref_in != 0.0f) {

@@ -1,18 +1,18 @@
-// Reading a velocity model file in the column layout (rows of free-format
-// numbers, the columns of depth or thickness, velocity, density and 1/Q named
-// by the control file) into a piecewise_continuous_model, with missing
-// densities and 1/Q filled in and the density of the source level.
+// qwlrun's and fullresrun's reading of a velocity model file in the column
+// layout (column_layout.h), with a density and a 1/Q column, into a
+// piecewise_continuous_model: missing densities and 1/Q filled in, and the
+// density of the source level.
 //
 // The reading is split into steps so that each program can write its own
 // lines (and open its own files) in between, and none of it writes a file:
 //
 //   check_model_columns(ctl, settings);                  // at the column entry
-//   read_model_rows(name, settings, cmnts2skip, rows);   // rows as read
+//   if (!read_model_rows(name, settings, cmnts2skip, rows)) ... skip the model
 //   char kind = decide_model_kind(name, rows);           // console warning for 'N'
 //   int n = model_point_count(rows, kind);               // points it will give
 //   if (!model_size_ok(name, n)) ... skip the model
-//   if (build_model_points(settings, rows, kind, model, ndepths, nlayers, dens_ref)
-//       == ModelBuild::bad_type_of_depth) { close own files; stop_run(); }
+//   switch (build_model_points(name, settings, rows, kind, model, ndepths, nlayers, dens_ref))
+//     rejected: skip the model; bad_type_of_depth: close own files, stop_run()
 //
 // Arrays are numbered from 1; element [0] is unused.
 #pragma once
@@ -21,17 +21,14 @@
 #include <string_view>
 #include <vector>
 
-#include <span>
-
 #include "capacities.h"
+#include "column_layout.h"
 #include "control.h"
 #include "qwl.h"
 #include "units.h"
 
 namespace qwl {
 
-// Most values one row may hold (the row buffer `dum`).
-inline constexpr int MCOLS = 10;
 // Most depth points a model may give: the construction appends the half-space.
 inline constexpr int MDEPTHS = MLAYR - 1;
 
@@ -58,23 +55,14 @@ struct ModelRows {
   std::vector<float> vel_in = std::vector<float>(MLAYR + 1, 0.0f);
   std::vector<float> dens_in = std::vector<float>(MLAYR + 1, 0.0f);
   std::vector<float> q_in = std::vector<float>(MLAYR + 1, 0.0f);
-  // Rows read (a row of velocity 0 ends the rows and is not counted).  Rows
-  // beyond MLAYR are counted but not kept; such a model is too long anyway.
+  std::vector<long> line_in = std::vector<long>(MLAYR + 1, 0);  // the line where each row began
+  // Rows read (the row that ends them is not counted).  Rows beyond MLAYR
+  // are counted but not kept; such a model is too long anyway.
   int nentries = 0;
 };
 
-// A column entry of a model row: its name in the control file and its number.
-struct ColumnEntry {
-  const char* name;
-  int icol;
-};
-
-// Refuses, as the control entry just read (ControlFile::refuse), column
-// numbers that no row could satisfy: ncol outside 1..MCOLS, or one of `cols`
-// outside 1..ncol.  qwlrun, fullresrun, tzprof and slabfit check alike.
-void check_model_columns(const ControlFile& ctl, int ncol, std::span<const ColumnEntry> cols);
-// The columns of `s` that are read: depth and velocity always, density and
-// 1/Q when they come from the model.
+// check_model_columns (column_layout.h) of the columns of `s` that are read:
+// depth and velocity always, density and 1/Q when they come from the model.
 void check_model_columns(const ControlFile& ctl, const ModelColumnSettings& s);
 
 // Refuses, as the entry on control line `line`, a frequency grid of the
@@ -88,8 +76,10 @@ void check_construction_grid(const ControlFile& ctl, long line, const char* cons
 // Reads the rows of the existing file `f_mdl`: the nskip header lines (a
 // negative nskip: one comment block, then |nskip| - 1 lines), then rows of
 // ncol values until the end of the file, a row that is not numbers, or a
-// velocity of exactly 0.
-void read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
+// velocity of 0 or less; a velocity of exactly 0 ends them quietly, every
+// other end that drops lines writes the notice of report_rows_end.  False,
+// after the skip report, for a file without a row of numbers.
+bool read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
                      ModelRows& rows);
 
 // 'N' (piecewise continuous) when the first depth is exactly 0, with an empty
@@ -111,15 +101,18 @@ int interval_count(const piecewise_continuous_model& m, int ndepths);
 // at most MNFREQS intervals.  Otherwise the skip report and false.
 bool model_layers_ok(std::string_view f_mdl, const piecewise_continuous_model& m, int ndepths, int nfreq_in);
 
-enum class ModelBuild { ok, bad_type_of_depth };
+enum class ModelBuild { ok, rejected, bad_type_of_depth };
 
 // Turns the rows into depth points 1..ndepths of `model` (two per layer for
 // constant_vel 'Y', by type_of_depth "D2B" or "THK"), fills densities of 0
 // (dens_default, or the density routine), inverts 1/Q values above 1, and sets
 // dens_ref.  An invalid type_of_depth with a layered model writes its two
-// console lines, makes no point and returns bad_type_of_depth.
+// console lines, makes no point and returns bad_type_of_depth.  A depth that
+// goes back up gets the skip report naming the file and the row's line
+// (point_depths), and rejected.
 // Needs model_point_count(rows, constant_vel) <= MDEPTHS.
-ModelBuild build_model_points(const ModelColumnSettings& s, const ModelRows& rows, char constant_vel,
-                              piecewise_continuous_model& model, int& ndepths, int& nlayers, float& dens_ref);
+ModelBuild build_model_points(std::string_view f_mdl, const ModelColumnSettings& s, const ModelRows& rows,
+                              char constant_vel, piecewise_continuous_model& model, int& ndepths, int& nlayers,
+                              float& dens_ref);
 
 }  // namespace qwl

@@ -34,7 +34,7 @@ class ModelColumns : public InFolder {
     return rows->nentries >= 1 ? decide_model_kind("m.vel", *rows) : '?';
   }
   ModelBuild build(char kind) {
-    return build_model_points(s, *rows, kind, *model, ndepths, nlayers, dens_ref);
+    return build_model_points("m.vel", s, *rows, kind, *model, ndepths, nlayers, dens_ref);
   }
   std::vector<float> depths() const { return {model->depth.begin() + 1, model->depth.begin() + 1 + ndepths}; }
   std::vector<float> vels() const { return {model->vel.begin() + 1, model->vel.begin() + 1 + ndepths}; }
@@ -99,6 +99,7 @@ TEST_F(ModelColumns, RowsEnd) {
     int nentries;
   };
   for (const Case& c : {Case{"velocity 0 ends the rows, uncounted", "0 200\n10 0\n20 400\n", 1},
+                        Case{"so does a negative velocity", "0 200\n10 300\n20 -999.9\n30 400\n", 2},
                         Case{"text after the rows", "0 200\n10 300\nend of model\n20 400\n", 2},
                         Case{"NA token", "0 200\nNA 300\n", 1},
                         Case{"header not skipped", "depth vel\n0 200\n", 0},
@@ -109,6 +110,19 @@ TEST_F(ModelColumns, RowsEnd) {
   }
   read("0\n200 10\n300\n");
   EXPECT_EQ(rows->vel_in[1], 200.0f);
+}
+
+// Each point keeps the line of its row, for the report of a depth that goes
+// back up; such a model makes no model and is rejected.
+TEST_F(ModelColumns, DepthsThatGoBackUpAreRejectedWithTheirLine) {
+  assign_text(s.type_of_depth, "THK");
+  EXPECT_EQ(read("5 200\n\n10 300\n-20 400\n"), 'Y');
+  EXPECT_EQ(rows->line_in[2], 3);
+  const size_t before = console_output().size();
+  EXPECT_EQ(build('Y'), ModelBuild::rejected);
+  EXPECT_EQ(console_output().substr(before),
+            " ******* MODEL FILE m.vel, line 4: expected a layer bottom at least as deep as the one above (15) in row 3,"
+            " found -5 *******\n Skipping to next file\n");
 }
 
 TEST_F(ModelColumns, HeaderLinesByNskip) {

@@ -1,33 +1,23 @@
 #include "model_traveltime.h"
 
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "errors.h"
 #include "freeformat.h"
 #include "layout.h"
-#include "model_columns.h"
 #include "numeric.h"
 
 namespace qwl {
 
 namespace {
 
-std::string number_text(double v) {
-  std::string s = std::to_string(v);
-  while (s.size() > 1 && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
-}
-
-}  // namespace
-
-namespace {
-
 // One free-format row of `n` reals into v[1..n], with a status.
 ReadStatus read_row(LineSource& src, float* v, int n, Branch branch) {
-  Target t[MCOL + 1] = {&v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[0]};
+  Target t[MCOLS + 1] = {&v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[0]};
   return read_free(src, std::span<const Target>(t, static_cast<size_t>(n)), branch);
 }
 
@@ -72,57 +62,17 @@ void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nl
   nlay_in = n + 1;
 }
 
-bool build_tt_model(const float* depth_in, const float* vel_in, int nlay_in, bool layered, bool from_log,
-                    const TTModelControls& c, std::string_view f_in, const long* line_in, int nu_sum, TTModel& m) {
-  const std::string row_kind = from_log ? "layer " : "row ";
-  for (int k = 1; k <= nlay_in; ++k) {
-    if (!(vel_in[k] > 0.0f)) {
-      return reject_model(f_in, line_in[k], "a velocity greater than 0 in " + row_kind + std::to_string(k),
-                          number_text(vel_in[k]));
-    }
+bool build_tt_model(const float* depth_in, const float* vel_in, const long* line_in, int nlay_in,
+                    DepthColumn column, std::string_view row_word, std::string_view f_in, TTModel& m) {
+  const bool layered = column != DepthColumn::points;
+  if (layered && 2 * nlay_in > MLAYR) {
+    return reject_model(f_in, 0, "at most " + std::to_string(MLAYR / 2) + " layers",
+                        std::to_string(nlay_in) + " layers");
   }
-  if (layered) {
-    const std::string_view tod = content(c.type_of_depth, c.nc_type_of_depth);
-    const bool d2b = tod == "D2B";
-    if (!d2b && tod != "THK") {
-      write_free(CONSOLE, {" type_of_depth = ", tod});
-      write_free(CONSOLE, {" which is not a legal value; QUITTING"});
-      if (nu_sum >= 0) close_unit(nu_sum);
-      stop_run();
-    }
-    if (2 * nlay_in > MLAYR) {
-      return reject_model(f_in, 0, "at most " + std::to_string(MLAYR / 2) + " layers",
-                          std::to_string(nlay_in) + " layers");
-    }
-    float d2b_above = 0.0f;  // d2b(0), the surface
-    m.ndepths_model = 0;
-    for (int l = 1; l <= nlay_in; ++l) {
-      const float bottom = d2b ? depth_in[l] : static_cast<float>(static_cast<double>(d2b_above) + depth_in[l]);
-      if (bottom < d2b_above) {
-        return reject_model(f_in, line_in[l],
-                            "a layer bottom at least as deep as the one above (" + number_text(d2b_above) +
-                                ") in " + row_kind + std::to_string(l),
-                            number_text(bottom));
-      }
-      m.depth_model[++m.ndepths_model] = d2b_above;
-      m.vel_model[m.ndepths_model] = vel_in[l];
-      m.depth_model[++m.ndepths_model] = bottom;
-      m.vel_model[m.ndepths_model] = vel_in[l];
-      d2b_above = bottom;
-    }
-  } else {
-    if (nlay_in < 2) return reject_model(f_in, 0, "at least two depth points", "one");
-    for (int k = 1; k <= nlay_in; ++k) {
-      if (k > 1 && depth_in[k] < depth_in[k - 1]) {
-        return reject_model(f_in, line_in[k],
-                            "a depth at least " + number_text(depth_in[k - 1]) + " in " + row_kind + std::to_string(k),
-                            number_text(depth_in[k]));
-      }
-      m.depth_model[k] = depth_in[k];
-      m.vel_model[k] = vel_in[k];
-    }
-    m.ndepths_model = nlay_in;
-  }
+  if (!layered && nlay_in < 2) return reject_model(f_in, 0, "at least two depth points", "one");
+  if (!point_depths(f_in, depth_in, line_in, nlay_in, column, row_word, m.depth_model)) return false;
+  m.ndepths_model = layered ? 2 * nlay_in : nlay_in;
+  for (int k = 1; k <= m.ndepths_model; ++k) m.vel_model[k] = vel_in[layered ? (k + 1) / 2 : k];
   const int n = m.ndepths_model;
   m.thk_max = m.depth_model[1];
   for (int k = 2; k <= n; ++k) {
@@ -147,13 +97,14 @@ bool build_tt_model(const float* depth_in, const float* vel_in, int nlay_in, boo
 }
 
 bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip,
-                   int nu_debug, int nu_sum, TTModel& m) {
-  // Rows as read, and the file line of each (for messages).
+                   int nu_debug, TTModel& m) {
+  // Rows as read, and the line where each began (for messages).
   std::vector<float> depth_in(MLAYR + 2), vel_in(MLAYR + 2);
   std::vector<long> line_in(MLAYR + 2, 0);
   int nlay_in = 0;
   LineSource& src = source(nu_in);
-  bool too_many = false;
+  RowsEnd end;  // what ended the rows
+  long too_many_line = 0;  // the line of a row beyond the capacity
 
   if (c.vel_file_format == 1) {
     const bool tz = c.listing == LayerListing::tzprof;
@@ -169,7 +120,7 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
                           std::to_string(nlay_in));
     }
     skip(nu_in, 2);
-    float v[MCOL + 1] = {};
+    float v[MCOLS + 1] = {};
     for (int k = 1; k <= nlay_in; ++k) {
       if (tz) {
         read_row(src, v, 10, Branch::none);
@@ -180,33 +131,42 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
       }
       line_in[k] = src.line_number();
     }
-  } else {
-    if (c.nskip > 0) {
-      skip(nu_in, c.nskip);
-    } else if (c.nskip < 0) {
-      int nc_cmnts2skip = 0;
-      skipcmnt(nu_in, cmnts2skip, nc_cmnts2skip);
+    // The rows of a listing end where those of a column layout would: at the
+    // first velocity of 0 or less.
+    for (int k = 1; k <= nlay_in; ++k) {
+      if (!(vel_in[k] > 0.0f)) {
+        end.kind = RowsEnd::Kind::velocity;
+        end.line = line_in[k];
+        end.vel = vel_in[k];
+        nlay_in = k - 1;
+        break;
+      }
     }
-    float v[MCOL + 1] = {};
-    while (read_row(src, v, c.ncol, Branch::on_status) == ReadStatus::ok) {
+  } else {
+    skip_model_header(nu_in, c.nskip, cmnts2skip, AfterCommentBlock::nothing);
+    float v[MCOLS + 1] = {};
+    ColumnRows rows(src, c.ncol, c.icol_vel, v, ZeroVelocity::ends_rows);
+    while (rows.next()) {
       if (nlay_in == MLAYR) {
-        too_many = true;
+        too_many_line = rows.line();
         break;
       }
       ++nlay_in;
       depth_in[nlay_in] = std::fabs(v[c.icol_dh]);
       vel_in[nlay_in] = v[c.icol_vel];
-      line_in[nlay_in] = src.line_number();
+      line_in[nlay_in] = rows.line();
       write_free(CONSOLE, {depth_in[nlay_in], vel_in[nlay_in]});
       write_free(nu_debug, {depth_in[nlay_in], vel_in[nlay_in]});
     }
+    end = rows.end();
   }
-  const long last_line = src.line_number();
   close_unit(nu_in);
-  if (too_many) {
-    return reject_model(f_in, last_line, "at most " + std::to_string(MLAYR) + " rows", "more");
+  if (too_many_line > 0) {
+    return reject_model(f_in, too_many_line, "at most " + std::to_string(MLAYR) + " rows", "more");
   }
-  if (nlay_in < 1) return reject_model(f_in, 0, "at least one row of numbers", "none");
+  // (A listing of no layers ends as an empty file does.)
+  if (!report_rows_end(f_in, end, nlay_in)) return false;
+  if (nlay_in < 1) return reject_model(f_in, 0, "at least two depth points", "none");
 
   // The kind is decided on the rows as read, before a log is converted.
   const bool layered = depth_in[1] != 0.0f;
@@ -225,22 +185,22 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
     }
     convert_velocity_log(depth_in.data(), vel_in.data(), line_in.data(), nlay_in, c.vel1);
   }
-  return build_tt_model(depth_in.data(), vel_in.data(), nlay_in, layered, c.susp_log, c, f_in, line_in.data(),
-                        nu_sum, m);
-}
-
-void write_model_summary_header(int nu_sum) {
-  static const Layout header("9X, A, 8X, A, 6X, A, 6X, A, 10X, A, 1X, A");
-  write_rec(nu_sum, header, {"file", "d2b", "thk_max", "d_xtrap_to_30m", "v30", "class"});
-}
-
-void open_run_files(ControlFile& ctl, std::string& f_sum, int& nc_f_sum, int& nu_sum, int& nu_debug) {
-  ctl.output(f_sum, nc_f_sum);
-  get_lun(nu_sum);
-  open_write(nu_sum, content(f_sum, nc_f_sum));
-  write_model_summary_header(nu_sum);
-  get_lun(nu_debug);
-  open_write(nu_debug, "debug.out");
+  // The rows read all lie above 0; the top layer of a log may get vel1.
+  const char* const row_word = c.susp_log ? "layer" : "row";
+  for (int k = 1; k <= nlay_in; ++k) {
+    if (!(vel_in[k] > 0.0f)) {
+      return reject_model(f_in, line_in[k], "a velocity greater than 0 in " + std::string(row_word) + " " +
+                                                std::to_string(k),
+                          number_text(vel_in[k]));
+    }
+  }
+  DepthColumn column = DepthColumn::points;
+  if (layered) {
+    const std::optional<DepthColumn> given = layered_depth_column(content(c.type_of_depth, c.nc_type_of_depth));
+    if (!given) stop_run();
+    column = *given;
+  }
+  return build_tt_model(depth_in.data(), vel_in.data(), line_in.data(), nlay_in, column, row_word, f_in, m);
 }
 
 float tt_for_piecewise_continuous_model(float depth4tt, const float* depth_model, const float* vel_model,

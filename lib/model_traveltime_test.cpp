@@ -20,7 +20,7 @@ class TTModelReading : public InFolder {
     get_lun(nu_debug_);
     open_write(nu_debug_, "debug.out");
     const int nu_in = open_in("model.txt");
-    const bool ok = read_tt_model(nu_in, "model.txt", c, block_, nu_debug_, -1, *m_);
+    const bool ok = read_tt_model(nu_in, "model.txt", c, block_, nu_debug_, *m_);
     close_unit(nu_debug_);
     return ok;
   }
@@ -177,13 +177,15 @@ TEST_F(TTModelReading, ModelsOutsideTheLimitsAreRefusedWithTheirLine) {
     const char* message;
   };
   const Case cases[] = {
-      {"no readable row", "x y\n", false, "model.txt: expected at least one row of numbers, found none"},
+      {"no readable row", "x y\n", false, "model.txt, line 1: expected at least one row of numbers, found \"x y\""},
+      {"no line at all", "", false, "model.txt: expected at least one row of numbers, found none"},
       {"a single depth point", "0 100\n", false, "model.txt: expected at least two depth points, found one"},
       {"a log of one measurement", "1 100\n", true,
        "model.txt, line 1: expected a velocity log of at least two measurements, found one"},
-      {"velocity 0", "5 200\n12 0\n", false, "model.txt, line 2: expected a velocity greater than 0 in row 2, found 0"},
-      {"negative velocity, piecewise", "0 100\n10 -3\n", false,
-       "model.txt, line 2: expected a velocity greater than 0 in row 2, found -3"},
+      {"a single depth point above a negative velocity", "0 100\n10 -3\n", false,
+       "model.txt: expected at least two depth points, found one"},
+      {"no row above a velocity of 0", "0 0\n10 100\n", false,
+       "model.txt: expected at least two depth points, found none"},
       {"decreasing depths, piecewise", "0 100\n10 200\n\n8 300\n", false,
        "model.txt, line 4: expected a depth at least 10 in row 3, found 8"},
       {"decreasing bottoms, layered", "5 100\n12 200\n8 300\n", false,
@@ -199,6 +201,44 @@ TEST_F(TTModelReading, ModelsOutsideTheLimitsAreRefusedWithTheirLine) {
     EXPECT_NE(out.find(std::string(" ******* MODEL FILE ") + k.message + " *******\n Skipping to next file\n"),
               std::string::npos)
         << out;
+  }
+}
+
+// The rows end at the first velocity of 0 or less, with the notice, in a
+// column layout, a layer listing and a velocity log alike; the rows above it
+// are the model.
+TEST_F(TTModelReading, RowsEndAtTheFirstVelocityOfZeroOrLess) {
+  struct Case {
+    const char* name;
+    int vel_file_format;
+    bool susp_log;
+    const char* text;
+    std::vector<float> depth, vel;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"column layout, velocity 0", 2, false, "5 200\n12 0\n20 300\n", {0, 5}, {200, 200},
+       "line 2: the rows end at a velocity of 0, which is not above 0; 1 row read"},
+      {"column layout, a slab model file's marker", 2, false, "5 200\n12 350\n20 -999.9\n30 -999.9\n",
+       {0, 5, 5, 12}, {200, 200, 350, 350},
+       "line 3: the rows end at a velocity of -999.9, which is not above 0; 2 rows read"},
+      {"layer listing", 1, false, "1\n2\n3\n4\n5\nn = 3\nh\nh\n5 200\n12 350\n20 -1\n", {0, 5, 5, 12},
+       {200, 200, 350, 350}, "line 11: the rows end at a velocity of -1, which is not above 0; 2 rows read"},
+      {"velocity log", 2, true, "1 150\n2 200\n3 -250\n", {0, 0.5f, 0.5f, 1.5f, 1.5f, 2.5f}, {150, 150, 150, 150, 200, 200},
+       "line 3: the rows end at a velocity of -250, which is not above 0; 2 rows read"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    console("");
+    TTModelControls c = columns();
+    c.vel_file_format = k.vel_file_format;
+    c.listing = LayerListing::slabfit;
+    c.susp_log = k.susp_log;
+    ASSERT_TRUE(read_model(k.text, c));
+    EXPECT_EQ(depths(), k.depth);
+    EXPECT_EQ(vels(), k.vel);
+    EXPECT_NE(console_output().find(" NOTE: model file model.txt, " + std::string(k.notice) + "\n"), std::string::npos)
+        << console_output();
   }
 }
 
@@ -305,8 +345,7 @@ TEST(TravelTime, PiecewiseLayeredAndBelowTheBottom) {
       din[k + 1] = md.d[k];
       vin[k + 1] = md.v[k];
     }
-    TTModelControls c;
-    EXPECT_TRUE(build_tt_model(din.data(), vin.data(), m.ndepths_model, false, false, c, "t", ln.data(), -1, m));
+    EXPECT_TRUE(build_tt_model(din.data(), vin.data(), ln.data(), m.ndepths_model, DepthColumn::points, "row", "t", m));
     return tt_for_piecewise_continuous_model(depth, m.depth_model, m.vel_model, m.tt_model, m.ndepths_model, vhs);
   };
   const Model gradient{{0, 10}, {100, 200}};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "capacities.h"
+#include "column_layout.h"
 #include "control.h"
 #include "errors.h"
 #include "freeformat.h"
@@ -13,5 +14,6 @@
 #include "qwl.h"
 #include "run_files.h"
 #include "text.h"
+#include "tt_run_files.h"
 #include "units.h"
 #include "velocity.h"

@@ -32,12 +32,14 @@ void process_model(ControlFile& ctl, Settings& s, RunData& d, std::string_view f
 
   // The model is read and checked before its qwlcalc file is opened, so that
   // a rejected model leaves an earlier file of that name as it was.
-  read_model_rows(f_mdl, s.model, ctl.comment_block(), d.rows);
+  if (!read_model_rows(f_mdl, s.model, ctl.comment_block(), d.rows)) return;
   const char constant_vel = d.rows.nentries >= 1 ? decide_model_kind(f_mdl, d.rows) : 'N';
   if (!model_size_ok(f_mdl, model_point_count(d.rows, constant_vel))) return;
   int ndepths = 0, nlayers = 0;
   float dens_ref = 0;
-  const ModelBuild built = build_model_points(s.model, d.rows, constant_vel, d.model, ndepths, nlayers, dens_ref);
+  const ModelBuild built =
+      build_model_points(f_mdl, s.model, d.rows, constant_vel, d.model, ndepths, nlayers, dens_ref);
+  if (built == ModelBuild::rejected) return;
   if (built == ModelBuild::ok && !model_layers_ok(f_mdl, d.model, ndepths, s.nfreq_in)) return;
 
   int nu_out = -1;

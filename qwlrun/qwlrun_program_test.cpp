@@ -2,6 +2,7 @@
 // standard input, whole output lines compared with values worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -443,7 +444,8 @@ TEST(QwlrunProgram, ModelsOutsideTheCapacityAreSkipped) {
   for (const char* msg : {
            " ******* MODEL FILE big.vel: expected 2 to 9999 depth points, found 10000 *******\n Skipping to next file\n",
            " ******* MODEL FILE one.vel: expected 2 to 9999 depth points, found 1 *******\n Skipping to next file\n",
-           " Processing model file: empty.vel\n ******* MODEL FILE empty.vel: expected 2 to 9999 depth points, found 0",
+           " Processing model file: empty.vel\n ******* MODEL FILE empty.vel, line 1: expected at least one row of "
+           "numbers, found \"no numbers here\" *******\n Skipping to next file\n",
            " Processing model file: zero.vel\n ******* MODEL FILE zero.vel: expected 2 to 9999 depth points, found 0"}) {
     EXPECT_NE(r.out.find(msg), std::string::npos) << msg << "\n" << r.out;
   }
@@ -515,6 +517,129 @@ TEST(QwlrunProgram, InvalidTypeOfDepthStopsWithTheFirstLinesWritten) {
       << r.out;
   EXPECT_EQ(dir.lines("lay.vel.qwl").size(), 3u);
   EXPECT_EQ(dir.lines("run.sum").size(), 1u);
+}
+
+// One model m.vel read and written: the console after its " Processing"
+// line, and its qwlcalc file (kEarlier, the file that was there before the
+// run, when none was written).
+const std::string kEarlier = "an earlier qwlcalc file\n";
+
+struct ModelRun {
+  std::string console;
+  std::string qwlcalc;
+};
+
+ModelRun run_model(Ctl ctl, const std::string& model) {
+  TempDir dir;
+  dir.write("m.vel", model);
+  dir.write("m.vel.qwl", kEarlier);
+  ctl.list = {"m.vel"};
+  const RunResult r = run(dir, ctl);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const std::string head = "\n" + kPrompt + "  nskip =    0\n Processing model file: m.vel\n";
+  EXPECT_TRUE(r.out.starts_with(head)) << r.out;
+  return {r.out.substr(std::min(head.size(), r.out.size())), dir.read("m.vel.qwl")};
+}
+
+// The rows end at the first row whose velocity is 0 or less: quietly at a
+// velocity of exactly 0, with a notice at any other; the rows above are the
+// model (the file is that of those rows alone).  A depth that goes back up
+// gets the model reported with its line and skipped.  Negative velocities
+// once gave tables of NaN, decreasing depths layers of negative thickness.
+TEST(QwlrunProgram, RowsEndAtAVelocityOfZeroOrLessAndDepthsThatGoBackUpAreRefused) {
+  const std::string finished = kFinished + "\n\n";
+  const std::string pc = "\n" + pc_warning("m.vel") + "\n";
+  struct Case {
+    const char* what;
+    const char* type_of_depth;
+    std::string model;
+    std::string console;
+    std::string same_as;  // the model whose file it writes; empty: none written
+  };
+  const Case cases[] = {
+      {"velocity 0 ends the rows quietly", "D2B", kHomogeneous + "0 0 0 0\n50 100 2.0 0\n", pc + finished,
+       kHomogeneous},
+      {"a negative velocity ends them with a notice", "D2B", kHomogeneous + "40 -5 2.0 0\n50 100 2.0 0\n",
+       " NOTE: model file m.vel, line 3: the rows end at a velocity of -5, which is not above 0; 2 rows read\n" + pc +
+           finished,
+       kHomogeneous},
+      {"the velocity -999.9 of a slab model file below its last layer", "D2B",
+       "10 300 2.0 0\n30 400 2.0 0\n45 -999.9 2.0 0\n60 -999.9 2.0 0\n",
+       " NOTE: model file m.vel, line 3: the rows end at a velocity of -999.9, which is not above 0; 2 rows read\n" +
+           finished,
+       "10 300 2.0 0\n30 400 2.0 0\n"},
+      {"a negative first velocity leaves no row", "D2B", "0 -300 2.0 0\n30 300 2.0 0\n",
+       " NOTE: model file m.vel, line 1: the rows end at a velocity of -300, which is not above 0; 0 rows read\n"
+       " ******* MODEL FILE m.vel: expected 2 to 9999 depth points, found 0 *******\n Skipping to next file\n",
+       ""},
+      {"a depth above the one before", "D2B", kHomogeneous + "20 400 2.0 0\n",
+       pc + " ******* MODEL FILE m.vel, line 3: expected a depth at least 30 in row 3, found 20 *******\n"
+            " Skipping to next file\n",
+       ""},
+      {"a layer bottom above the one above", "D2B", "10 300 2.0 0\n30 300 2.0 0\n20 400 2.0 0\n",
+       " ******* MODEL FILE m.vel, line 3: expected a layer bottom at least as deep as the one above (30) in row 3,"
+       " found 20 *******\n Skipping to next file\n",
+       ""},
+      {"a negative thickness", "THK", "10 300 2.0 0\n20 300 2.0 0\n-4 400 2.0 0\n",
+       " ******* MODEL FILE m.vel, line 3: expected a layer bottom at least as deep as the one above (30) in row 3,"
+       " found 26 *******\n Skipping to next file\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ctl ctl;
+    ctl.type_of_depth = c.type_of_depth;
+    const ModelRun got = run_model(ctl, c.model);
+    EXPECT_EQ(got.console, c.console);
+    EXPECT_EQ(got.qwlcalc, c.same_as.empty() ? kEarlier : run_model(ctl, c.same_as).qwlcalc);
+    if (!c.same_as.empty()) {
+      EXPECT_EQ(got.qwlcalc.find("NaN"), std::string::npos);
+    }
+  }
+}
+
+// The rows end at the first line that is not a row of numbers, as before, and
+// the file is that of the rows above; when non-blank lines follow that line,
+// one console line names the file, the line, what it holds and the rows read.
+// A file without any row of numbers is reported with its first line.
+TEST(QwlrunProgram, RowsEndingAtTextAreToldOnTheConsole) {
+  const std::string finished = kFinished + "\n\n";
+  const std::string pc = "\n" + pc_warning("m.vel") + "\n";
+  struct Case {
+    const char* what;
+    std::string model;
+    std::string console;
+    std::string same_as;  // empty: no file written
+  };
+  const Case cases[] = {
+      {"a typo in the middle of a profile", "4.3 130\n7.6 17S.0\n11.6 145\n33.18 260\n",
+       " NOTE: model file m.vel, line 2: the rows end at \"7.6 17S.0\", which is not a row of numbers; 1 row read\n" +
+           finished,
+       "4.3 130\n"},
+      {"a note after the rows, and more lines", "0 300\n30 300\n  # site 7, by hand\n\n40 500\n",
+       " NOTE: model file m.vel, line 3: the rows end at \"# site 7, by hand\", which is not a row of numbers; 2 rows"
+       " read\n" + pc + finished,
+       "0 300\n30 300\n"},
+      {"a note at the end, blank lines after it", "0 300\n30 300\nend of profile\n\n \t\n", pc + finished,
+       "0 300\n30 300\n"},
+      {"a CSV table with text in its first column", "A,300\nB,300\n",
+       " ******* MODEL FILE m.vel, line 1: expected at least one row of numbers, found \"A,300\" *******\n"
+       " Skipping to next file\n",
+       ""},
+      {"an empty file", "\n",
+       " ******* MODEL FILE m.vel: expected at least one row of numbers, found none *******\n Skipping to next file\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ctl ctl;
+    ctl.columns = "2 1 2 0 0";
+    ctl.dens_from_model = "N";
+    ctl.q_from_model = "N";
+    const ModelRun got = run_model(ctl, c.model);
+    EXPECT_EQ(got.console, c.console);
+    EXPECT_EQ(got.qwlcalc, c.same_as.empty() ? kEarlier : run_model(ctl, c.same_as).qwlcalc);
+  }
 }
 
 TEST(QwlrunProgram, MalformedNumericEntryIsAnInputError) {

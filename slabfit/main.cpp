@@ -113,7 +113,7 @@ int run(ControlFile& ctl) {
     open_read(nu_in, in);
     // The slab model file is opened only once the model has been read, so a
     // model that cannot be used leaves an earlier file of that name as it is.
-    if (!read_tt_model(nu_in, in, mc, ctl.comment_block(), nu_debug, nu_sum, model)) continue;
+    if (!read_tt_model(nu_in, in, mc, ctl.comment_block(), nu_debug, model)) continue;
     write_rec(nu_debug, depth_head, {model.ndepths_model});
     for (int i = 1; i <= model.ndepths_model; ++i) write_rec(nu_debug, depth_row, {model.depth_model[i]});
     if (idepth_spec == 4 && ntt_divisions > 0) {

@@ -224,4 +224,48 @@ TEST(Slabfit, WrongDateUnitsAndListingShorterThanItsCount) {
   EXPECT_EQ(dir.read("list.slab"), "earlier\n");
 }
 
+// A slab model file reads back as the model it was made of: the rows whose
+// layer velocity is -999.9 (the bottoms below the model's last point) end
+// the rows, with a notice, and the layers above them are the model.  Such a
+// file was once refused whole.  Read by slabfit with the same bottoms it
+// gives the same file; read by tzprof, the same profile as the model.
+TEST(Slabfit, ASlabModelFileReadsBackAsTheModelItWasMadeOf) {
+  TempDir dir;
+  dir.write("m.txt", "bottom vel\n20 100\n50 200\n");
+  Entries e;
+  e.bottoms = "4 20 50 75 100";
+  dir.write("sf.ctl", control(e, "m.txt\nm.slab\n"));
+  ASSERT_EQ(run_program(EXE_PATH, dir.path(), "sf.ctl\n").status, 0);
+  const auto slab = dir.lines("m.slab");
+  ASSERT_EQ(slab.size(), 5u);
+  EXPECT_EQ(slab[3].substr(26, 13), " -9.99898E+02");  // 75 m: below the model
+
+  e.cols = "10 1 3";
+  dir.write("sf.ctl", control(e, "m.slab\nagain.slab\n"));
+  const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, " Enter name of control file (Enter = slabfit.ctl; ctl-brk to quit):  idepth_spec =    3\n"
+                   "  20 100\n  50 200\n"
+                   " NOTE: model file m.slab, line 4: the rows end at a velocity of -999.898, which is not above 0; "
+                   "2 rows read\n");
+  EXPECT_EQ(dir.read("again.slab"), dir.read("m.slab"));
+
+  const std::string tz_entries = "! tzprof\n02/12/16\n! summary\ntz.sum\n! vel_file_format\n2\n! susp_log\nn\n"
+                                 "! vel1\n0\n! type_of_depth\nD2B\n! nskip\n1\n! ncol icol_dh icol_vel\n";
+  const std::string tz_rest = "\n! units\nMPS\n! vref\n500\n! extend_depth\ny\n! ddepth4tt depth_max4tt\n10 60\n"
+                              "! compute_for_bottom\ny\n! ext\n.tz\n! models\n";
+  dir.write("tz1.ctl", tz_entries + "2 1 2" + tz_rest + "m.txt\n");
+  dir.write("tz2.ctl", tz_entries + "10 1 3" + tz_rest + "m.slab\n");
+  ASSERT_EQ(run_program(TZPROF, dir.path(), "tz1.ctl\n").status, 0);
+  ASSERT_EQ(run_program(TZPROF, dir.path(), "tz2.ctl\n").status, 0);
+  auto from_model = dir.lines("m.txt.tz"), from_slab = dir.lines("m.slab.tz");
+  ASSERT_EQ(from_model.size(), from_slab.size());
+  for (auto* lines : {&from_model, &from_slab}) {
+    (*lines)[0].clear();  // the control file's name
+    (*lines)[2].clear();  // the model's name
+    (*lines)[4].clear();
+  }
+  EXPECT_EQ(from_slab, from_model);
+}
+
 }  // namespace

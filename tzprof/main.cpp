@@ -49,7 +49,7 @@ int run(ControlFile& ctl) {
     int nu_in = 0;
     get_lun(nu_in);
     open_read(nu_in, name);
-    if (!read_tt_model(nu_in, name, mc, ctl.comment_block(), nu_debug, nu_sum, model)) continue;
+    if (!read_tt_model(nu_in, name, mc, ctl.comment_block(), nu_debug, model)) continue;
     int nd4tt = 0;
     if (!tzprof::form_output_depths(model.depth_model[model.ndepths_model], pc, name, d4tt, nd4tt)) continue;
     int nu_tt = 0;

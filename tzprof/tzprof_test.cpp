@@ -205,6 +205,126 @@ TEST(Tzprof, UnusableModelsAreReportedAndLeaveEarlierProfilesAlone) {
   EXPECT_EQ(dir.lines("good.txt.tz").size(), 8u + 20u);
 }
 
+// One model m.txt (its header line first) read with the entries `e`: the
+// console, the profile file and the summary file's row, or kEarlier and no
+// row when the model was skipped.
+struct ModelRun {
+  std::string console, profile;
+  std::vector<std::string> summary;
+};
+
+const std::string kEarlier = "an earlier profile\n";
+const std::string kPiecewise =
+    "   Assuming the model to be PIECEWISE CONTINUOUS; if not, stop program using ctl-brk, modify input file, and "
+    "start again. \n";
+
+ModelRun run_model(const Entries& e, const std::string& rows) {
+  TempDir dir;
+  dir.write("m.txt", "depth vs\n" + rows);
+  dir.write("m.txt.tz", kEarlier);
+  dir.write("tz.ctl", control(e, "m.txt\n"));
+  const auto r = run_program(EXE_PATH, dir.path(), "tz.ctl\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  auto summary = dir.lines("sum.out");
+  summary.erase(summary.begin());
+  return {r.out, dir.read("m.txt.tz"), summary};
+}
+
+// The files of `got` are those of the model of the rows `same_as` alone, or,
+// with `same_as` empty, the earlier profile and no summary row.
+void expect_files_of(const ModelRun& got, const Entries& e, const std::string& same_as) {
+  if (same_as.empty()) {
+    EXPECT_EQ(got.profile, kEarlier);
+    EXPECT_TRUE(got.summary.empty());
+    return;
+  }
+  const ModelRun same = run_model(e, same_as);
+  EXPECT_EQ(got.profile, same.profile);
+  EXPECT_EQ(got.summary, same.summary);
+}
+
+// The rows end at the first row whose velocity is 0 or less, 0 included,
+// with a notice; the rows above are the model, so a slab model file reads
+// back as one.  Such a model was once refused whole.  A depth that goes back
+// up gets the model reported with its line and skipped.
+TEST(Tzprof, RowsEndAtAVelocityOfZeroOrLessAndDepthsThatGoBackUpAreRefused) {
+  struct Case {
+    const char* what;
+    std::string rows;
+    std::string console;   // lines the console holds
+    std::string same_as;   // the rows whose profile it writes; empty: skipped
+  };
+  const Case cases[] = {
+      {"velocity 0", "0 300\n20 300\n30 0\n40 500\n",
+       "  0 300\n  20 300\n NOTE: model file m.txt, line 4: the rows end at a velocity of 0, which is not above 0; 2 "
+       "rows read\n",
+       "0 300\n20 300\n"},
+      {"the velocity -999.9 of a slab model file", "10 300\n20 400\n30 -999.9\n40 -999.9\n",
+       "  20 400\n NOTE: model file m.txt, line 4: the rows end at a velocity of -999.9, which is not above 0; 2 rows "
+       "read\n",
+       "10 300\n20 400\n"},
+      {"a negative velocity after the first row", "0 300\n10 -300\n",
+       " NOTE: model file m.txt, line 3: the rows end at a velocity of -300, which is not above 0; 1 row read\n\n" +
+           kPiecewise + " ******* MODEL FILE m.txt: expected at least two depth points, found one *******\n"
+           " Skipping to next file\n",
+       ""},
+      {"a depth above the one before", "0 300\n20 300\n10 400\n",
+       " ******* MODEL FILE m.txt, line 4: expected a depth at least 20 in row 3, found 10 *******\n"
+       " Skipping to next file\n",
+       ""},
+      {"a layer bottom above the one above", "10 300\n30 300\n20 400\n",
+       "  20 400\n ******* MODEL FILE m.txt, line 4: expected a layer bottom at least as deep as the one above (30) in "
+       "row 3, found 20 *******\n Skipping to next file\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Entries e;
+    const ModelRun got = run_model(e, c.rows);
+    EXPECT_NE(got.console.find(c.console), std::string::npos) << got.console;
+    expect_files_of(got, e, c.same_as);
+  }
+}
+
+// The rows end at the first line that is not a row of numbers, and the files
+// are those of the rows above; when non-blank lines follow that line the
+// console says so.  The typo of this profile once gave v30 = 448 m/s, class
+// C, for a class-D profile without a word: it still does, and says so.
+// 4.3 m of 130 m/s over vref 760: tt30 = 4.3/130 + 25.7/760 = 0.0668927 s.
+TEST(Tzprof, RowsEndingAtTextAreToldOnTheConsole) {
+  struct Case {
+    const char* what;
+    std::string rows;
+    std::string console;  // lines the console holds ("" with no notice)
+    std::string same_as;  // empty: skipped
+  };
+  const Case cases[] = {
+      {"a typo in the middle of a profile", "4.3 130\n7.6 17S.0\n11.6 145\n33.18 260\n",
+       "  4.3 130\n NOTE: model file m.txt, line 3: the rows end at \"7.6 17S.0\", which is not a row of numbers; 1 "
+       "row read\n depth_model",
+       "4.3 130\n"},
+      {"a note at the end, only blank lines after it", "0 300\n20 300\nend\n\n", "", "0 300\n20 300\n"},
+      {"a CSV table with text in its first column", "A,300\nB,300\n",
+       " ******* MODEL FILE m.txt, line 2: expected at least one row of numbers, found \"A,300\" *******\n"
+       " Skipping to next file\n",
+       ""},
+  };
+  Entries e;
+  e.vref = "760";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ModelRun got = run_model(e, c.rows);
+    if (c.console.empty()) {
+      EXPECT_EQ(got.console.find("NOTE"), std::string::npos) << got.console;
+    } else {
+      EXPECT_NE(got.console.find(c.console), std::string::npos) << got.console;
+    }
+    expect_files_of(got, e, c.same_as);
+  }
+  EXPECT_EQ(run_model(e, cases[0].rows).summary,
+            std::vector<std::string>{"        m.txt  4.30000E+00  4.30000E+00  2.57000E+01  4.48479E+02     C"});
+}
+
 TEST(Tzprof, AProfileNameOfAFileTheRunHasOpenIsRefused) {
   TempDir dir;
   for (const char* model : {"sum", "debug", "tz"}) dir.write(model, "h\n0 300\n20 300\n");

@@ -110,7 +110,8 @@ std::vector<Collision> collisions() {
         {"m.vel", kFrModel}},
        {"fr.sum", "empty.vel.FrAmps.out", "empty.vel.FrModelAndAmps.out", "m.vel.FrAmps.out",
         "m.vel.FrModelAndAmps.out"},
-       0, " ******* MODEL FILE empty.vel: expected 2 to 9999 depth points, found 0 *******\n Skipping to next file\n",
+       0, " ******* MODEL FILE empty.vel, line 2: expected at least one row of numbers, found \"NA\" *******\n"
+       " Skipping to next file\n",
        {"empty.vel.FrAmps.out", "empty.vel.FrModelAndAmps.out"}},
       {"fullresprep: fullres control file named like the qwlcalc file", FULLRESPREP, "p.ctl",
        {{"p.ctl", control(fullresprep_entries("m.qwl", "m.qwl"))}, {"m.qwl", kInput}}, {}, 2,

@@ -1,0 +1,23 @@
+#include "tt_run_files.h"
+
+#include "layout.h"
+#include "text.h"
+#include "units.h"
+
+namespace qwl {
+
+void write_model_summary_header(int nu_sum) {
+  static const Layout header("9X, A, 8X, A, 6X, A, 6X, A, 10X, A, 1X, A");
+  write_rec(nu_sum, header, {"file", "d2b", "thk_max", "d_xtrap_to_30m", "v30", "class"});
+}
+
+void open_run_files(ControlFile& ctl, std::string& f_sum, int& nc_f_sum, int& nu_sum, int& nu_debug) {
+  ctl.output(f_sum, nc_f_sum);
+  get_lun(nu_sum);
+  open_write(nu_sum, content(f_sum, nc_f_sum));
+  write_model_summary_header(nu_sum);
+  get_lun(nu_debug);
+  open_write(nu_debug, "debug.out");
+}
+
+}  // namespace qwl
