@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "builtin_eta_table.h"
 #include "freeformat.h"
@@ -103,13 +102,14 @@ void write_debug_ndx(int nu_debug, int ndx) {
 
 void write_qwlcalc_rows(int nu_out, const QwlcalcValues& v, const qwl::piecewise_continuous_model& model, int ndepths,
                         const qwl::constant_velocity_model& cvm) {
+  // Each row: 28 cells of 11 characters, a filled cell holding its value
+  // written with ES11.5, straight into the row.
   static const Layout row("28(1X, A11)");
   static const Layout cell("ES11.5");
-  std::array<std::string, NCELLS + 1> cbuf;  // cells 1..28, 11 characters each
-  cbuf.fill(kNA);
-  std::vector<Item> items;  // views of the cells, made once per file
-  items.reserve(NCELLS);
-  for (int c = 1; c <= NCELLS; ++c) items.emplace_back(std::string_view(cbuf[static_cast<size_t>(c)]));
+  const Item na(kNA);
+  std::array<Item, NCELLS> cbuf{na, na, na, na, na, na, na, na, na, na, na, na, na, na,
+                                na, na, na, na, na, na, na, na, na, na, na, na, na, na};
+  qwl::RecordWriter out(nu_out);
 
   const double to_other = v.mps ? 1.0 / 1000.0 : 1000.0;
   const double slowness_num = v.mps ? 1000.0 : 1.0;  // ms/m in both units
@@ -117,10 +117,10 @@ void write_qwlcalc_rows(int nu_out, const QwlcalcValues& v, const qwl::piecewise
   const float fmin = cvm.fmin4OrigModel;
   const int nout = cvm.nout;
   const int ndx = row_count(ndepths, cvm);
-  auto put = [&](int c, float value) { qwl::format_cell(cbuf[static_cast<size_t>(c)], cell, Item(value)); };
+  auto put = [&](int c, float value) { cbuf[static_cast<size_t>(c - 1)] = Item::cell(cell, value); };
 
   for (int i = 1; i <= ndx; ++i) {
-    for (int c = 1; c <= NCELLS; ++c) cbuf[static_cast<size_t>(c)] = kNA;  // copies into the same storage
+    cbuf.fill(na);
     const auto k = static_cast<size_t>(i);
     if (i <= ndepths) {
       const float vel = model.vel[k];
@@ -161,8 +161,9 @@ void write_qwlcalc_rows(int nu_out, const QwlcalcValues& v, const qwl::piecewise
       put(27, f32(std::pow(static_cast<double>(amp), 2.0 * EtaFromCSV)));
       put(28, f32(static_cast<double>(freq) / fmin));
     }
-    qwl::write_rec(nu_out, row, std::span<const Item>(items));
+    out.write(row, cbuf);
   }
+  out.flush();
 }
 
 }  // namespace qwlrun
