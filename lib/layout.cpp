@@ -385,7 +385,10 @@ class LineBuilder {
     const size_t pos = (f.after_text ? text_end_ : line_) + static_cast<size_t>(f.col);
     if (pos + w + 1 > buf_.size()) buf_.resize(std::max(pos + w + 1, 2 * buf_.size()));
     char* base = buf_.data();
-    if (pos > len_) std::memset(base + len_, ' ', pos - len_);
+    if (pos > len_) {  // mostly the one blank of a 1X
+      if (pos - len_ == 1) base[len_] = ' ';
+      else std::memset(base + len_, ' ', pos - len_);
+    }
     if (pos + w > len_) len_ = pos + w;
     if (f.kind == Kind::A && f.w == 0) text_end_ = pos + w;
     return base + pos;

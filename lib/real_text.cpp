@@ -36,6 +36,25 @@ void put_digits(char* end, std::uint64_t n, int count) {
   if (count > 0) *--end = static_cast<char>('0' + n % 10);
 }
 
+// The same for n < 2^32, the digit pairs computed side by side.
+inline void put_digits32(char* end, std::uint32_t n, int count) {
+  while (count >= 4) {
+    const std::uint32_t lo = n % 10000;
+    n /= 10000;
+    std::memcpy(end - 2, kPairs + 2 * (lo % 100), 2);
+    std::memcpy(end - 4, kPairs + 2 * (lo / 100), 2);
+    end -= 4;
+    count -= 4;
+  }
+  if (count >= 2) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * (n % 100), 2);
+    n /= 100;
+    count -= 2;
+  }
+  if (count > 0) *--end = static_cast<char>('0' + n % 10);
+}
+
 int digit_count(std::uint32_t n) {
   int c = 1;
   while (c < 10 && n >= kU32Pow10[c]) ++c;
@@ -43,6 +62,15 @@ int digit_count(std::uint32_t n) {
 }
 
 void stars(char* out, int w) { std::memset(out, '*', static_cast<size_t>(w)); }
+
+// n blanks at p; the few of a usual field without a call.
+inline void blanks(char* p, int n) {
+  if (n > 4) return static_cast<void>(std::memset(p, ' ', static_cast<size_t>(n)));
+  if (n > 0) p[0] = ' ';
+  if (n > 1) p[1] = ' ';
+  if (n > 2) p[2] = ' ';
+  if (n > 3) p[3] = ' ';
+}
 
 // Writes `text` right-aligned in w columns, or w asterisks when it is longer.
 void put_right(char* out, int w, const char* text, int len) {
@@ -52,28 +80,25 @@ void put_right(char* out, int w, const char* text, int len) {
 }
 
 // Not-a-number and infinities: the text that fits, right-aligned.
-bool put_special(char* out, int w, float v) {
+inline bool put_special(char* out, int w, float v) {
+  if (std::isfinite(v)) [[likely]] return false;
   if (std::isnan(v)) {
     put_right(out, w, "NaN", 3);
     return true;
   }
-  if (std::isinf(v)) {
-    const bool neg = v < 0;
-    if (w >= (neg ? 9 : 8)) put_right(out, w, neg ? "-Infinity" : "Infinity", neg ? 9 : 8);
-    else put_right(out, w, neg ? "-Inf" : "Inf", neg ? 4 : 3);
-    return true;
-  }
-  return false;
+  const bool neg = v < 0;
+  if (w >= (neg ? 9 : 8)) put_right(out, w, neg ? "-Infinity" : "Infinity", neg ? 9 : 8);
+  else put_right(out, w, neg ? "-Inf" : "Inf", neg ? 4 : 3);
+  return true;
 }
 
 // Rounds 0 <= x < 2^53 to the nearest integer when x (known to a relative
 // error well below 2^-49) is not so near a tie that the error could decide.
 bool round_clear(double x, std::uint64_t& n) {
-  n = static_cast<std::uint64_t>(x);
-  const double frac = x - static_cast<double>(n);  // exact: n <= x < n + 1 <= 2n, or n = 0
-  const double margin = x * 0x1p-49;
-  if (frac > 0.5 + margin) ++n;
-  else if (frac >= 0.5 - margin) return false;
+  const auto t = static_cast<std::int64_t>(x);
+  const double frac = x - static_cast<double>(t);  // exact: t <= x < t + 1 <= 2t, or t = 0
+  if (std::fabs(frac - 0.5) <= x * 0x1p-49) [[unlikely]] return false;
+  n = static_cast<std::uint64_t>(t) + (frac > 0.5);
   return true;
 }
 
@@ -84,11 +109,8 @@ bool digits_fast(float a, int p, std::uint32_t& n, int& k) {
   const double x0 = a;
   const int e2 = static_cast<int>((std::bit_cast<std::uint64_t>(x0) >> 52) & 0x7ff) - 1023;
   k = (e2 * 315653) >> 20;  // floor(e2 log10 2) <= floor(log10 a) <= that + 1
-  double x = x0 * pow10(p - 1 - k);
-  if (x >= static_cast<double>(kU32Pow10[p])) {
-    ++k;
-    x = x0 * pow10(p - 1 - k);
-  }
+  k += x0 * pow10(p - 1 - k) >= static_cast<double>(kU32Pow10[p]);
+  const double x = x0 * pow10(p - 1 - k);
   std::uint64_t r = 0;
   if (!round_clear(x, r)) return false;
   if (r == kU32Pow10[p]) {  // rounded up to a new power of ten
@@ -121,7 +143,7 @@ int sig_digits(float a, int p, char* dig) {
   std::uint32_t n = 0;
   int k = 0;
   if (p <= 9 && digits_fast(a, p, n, k)) {
-    put_digits(dig + p, n, p);
+    put_digits32(dig + p, n, p);
     return k;
   }
   return digits_exact(a, p, dig);
@@ -133,7 +155,7 @@ bool put_exponent(char* q, int ed, int k) {
   if (ed < 10 && ak >= kU32Pow10[ed]) return false;
   q[0] = 'E';
   q[1] = k < 0 ? '-' : '+';
-  put_digits(q + 2 + ed, ak, ed);
+  put_digits32(q + 2 + ed, ak, ed);
   return true;
 }
 
@@ -157,7 +179,7 @@ void put_es_field(char* out, int w, int d, int e, float v) {
   const int ed = e > 0 ? e : 2;
   const int len = neg + p + 3 + ed;  // [-]D.ddddE+xx
   if (len > w) return stars(out, w);
-  std::memset(out, ' ', static_cast<size_t>(w - len));
+  blanks(out, w - len);
   char* q = out + (w - len);
   if (neg) *q++ = '-';
   // The digits one place to the right, then the first moved before the point.
