@@ -106,6 +106,65 @@ TEST(Layout, FormatCellWritesIntoFixedText) {
   EXPECT_EQ(cell, "2.50000E+00");
 }
 
+// A cell item: the real written by its cell layout straight into the A field.
+TEST(Layout, CellItemsFillTheirTextFields) {
+  static const Layout row("3(1X, A11)");
+  static const Layout es("ES11.5");
+  EXPECT_EQ(format_rec(row, {Item::cell(es, 150.0f), "NA", Item::cell(es, -1.5f)}),
+            " 1.50000E+02          NA ***********");
+  EXPECT_EQ(format_rec(Layout("A, \"|\""), {Item::cell(es, 0.0f)}), "0.00000E+00|");  // A of its own width
+  EXPECT_EQ(format_rec(Layout("A6"), {Item::cell(Layout("F6.2"), 2.5f)}), "  2.50");
+  EXPECT_THROW(format_rec(Layout("A10"), {Item::cell(es, 1.0f)}), std::logic_error);         // widths differ
+  EXPECT_THROW(format_rec(row, {Item::cell(Layout("2ES11.5"), 1.0f)}), std::logic_error);    // not one field
+  EXPECT_THROW(format_rec(Layout("ES11.5"), {Item::cell(es, 1.0f)}), std::logic_error);      // not in an A field
+}
+
+// Columns after a text of its own length count from its end; T counts from
+// the start of the line again, and a field written over earlier ones replaces
+// their columns.
+TEST(Layout, ColumnsAfterATextOfItsOwnLength) {
+  EXPECT_EQ(format_rec(Layout("A, 2X, I2, T3, I2"), {"abcdef", 7, 5}), "ab 5ef   7");
+  EXPECT_EQ(format_rec(Layout("A, A, 1X, I1"), {"ab", "cde", 4}), "abcde 4");
+  TextSource src("name   12", "t", 1);
+  std::string s(4, ' ');
+  int i = 0;
+  read_rec(src, Layout("A, 3X, I2"), {&s, &i});
+  EXPECT_EQ(s, "name");
+  EXPECT_EQ(i, 12);
+}
+
+using RecordWriterFile = InFolder;
+
+// Records gathered in one buffer come out as the same lines as one write per
+// record, in large pieces; what is left goes out at flush or at the end.
+TEST_F(RecordWriterFile, WritesTheSameLinesAsWriteRec) {
+  static const Layout row("1X, I3, 1X, ES10.3");
+  static const Layout two("\" a = \", I2, /, \" b = \", F4.1");
+  static const Layout open_line("\" prompt: \", $");
+  int lun = 0;
+  get_lun(lun);
+  open_write(lun, "direct");
+  for (int i = 0; i < 3000; ++i) write_rec(lun, row, {i, static_cast<float>(i) * 0.5f});
+  write_rec(lun, two, {1, 2.0f});
+  write_rec(lun, open_line, {});
+  write_rec(lun, row, {1, 1.0f});
+  close_unit(lun);
+  get_lun(lun);
+  open_write(lun, "buffered");
+  {
+    RecordWriter out(lun);
+    for (int i = 0; i < 3000; ++i) out.write(row, {i, static_cast<float>(i) * 0.5f});
+    out.write(two, {1, 2.0f});
+    out.flush();
+    out.write(open_line, {});
+    out.write(row, {1, 1.0f});
+  }
+  close_unit(lun);
+  EXPECT_EQ(read("buffered"), read("direct"));
+  EXPECT_EQ(read("direct").substr(0, 32), "   0  0.000E+00\n   1  5.000E-01\n");
+  EXPECT_NE(read("direct").find("\n a =  1\n b =  2.0\n prompt:    1  1.000E+00\n"), std::string::npos);
+}
+
 TEST(Layout, MalformedLayoutIsAProgrammingError) {
   EXPECT_THROW(Layout("2(I3"), std::logic_error);
   EXPECT_THROW(Layout("Q5"), std::logic_error);
