@@ -1,7 +1,7 @@
 // Every one of the 2^32 floats through every real field kind that the
 // suite's layouts write, against a reference built on to_chars of the same
 // value (the exact digits, rounded from the exact float, ties to even).
-// Not part of the tests: it runs for a quarter of an hour on four threads.
+// Not part of the tests: it runs for about an hour on three threads.
 //
 //   layout_allfloats_check [threads [count [first]]]   (a part: count floats from the bits first)
 #include <atomic>
@@ -19,40 +19,33 @@
 #include <vector>
 
 #include "layout.h"
+#include "real_field_kinds.h"
 
 namespace {
 
-enum class Form { ES, E0, F };
-struct Kind {
-  const char* notation;  // as the suite's layouts write it
-  Form form;
-  int w, d, e;
-};
+using qwltest::RealFieldKind;
+using qwltest::RealForm;
+using Kind = RealFieldKind;
+using Form = RealForm;
 
-// The real fields of the layouts in the tree; 1P, E10.3, 1P, E11.4 and
-// 1P, E10.4E1 are prepared as the ES fields of the same numbers, listed.
-const Kind kKinds[] = {
-    {"ES9.3", Form::ES, 9, 3, 0},         {"ES10.3", Form::ES, 10, 3, 0},      {"1P, E9.3E1", Form::ES, 9, 3, 1},
-    {"ES11.4", Form::ES, 11, 4, 0},       {"ES12.4", Form::ES, 12, 4, 0},      {"ES10.4E1", Form::ES, 10, 4, 1},
-    {"ES11.5", Form::ES, 11, 5, 0},       {"ES12.5", Form::ES, 12, 5, 0},      {"ES15.5", Form::ES, 15, 5, 0},
-    {"ES15.6", Form::ES, 15, 6, 0},       {"ES14.7E1", Form::ES, 14, 7, 1},    {"ES16.8", Form::ES, 16, 8, 0},
-    {"E14.7", Form::E0, 14, 7, 0},        {"E15.7", Form::E0, 15, 7, 0},       {"F4.1", Form::F, 4, 1, 0},
-    {"F5.1", Form::F, 5, 1, 0},           {"F6.1", Form::F, 6, 1, 0},          {"F5.2", Form::F, 5, 2, 0},
-    {"F6.2", Form::F, 6, 2, 0},           {"F7.2", Form::F, 7, 2, 0},          {"F8.2", Form::F, 8, 2, 0},
-    {"F7.3", Form::F, 7, 3, 0},           {"F7.4", Form::F, 7, 4, 0},          {"F9.4", Form::F, 9, 4, 0},
-    {"F10.4", Form::F, 10, 4, 0},         {"F12.7", Form::F, 12, 7, 0},
-};
-constexpr int kNKinds = sizeof kKinds / sizeof kKinds[0];
-
-// A reference field: its w characters at out.
-void right(char* out, int w, const char* t, int len) {
-  if (len > w) {
-    std::memset(out, '*', static_cast<size_t>(w));
-    return;
+// The suite's real field kinds; "1P, Ew.d" is prepared as the same field as
+// its "ESw.d" twin, so it is checked once, as the twin.
+std::vector<Kind> kinds() {
+  std::vector<Kind> k;
+  for (const Kind& f : qwltest::kSuiteRealFields) {
+    bool twin = false;
+    for (const Kind& g : qwltest::kSuiteRealFields) {
+      twin = twin || (std::strncmp(f.notation, "1P", 2) == 0 && std::strncmp(g.notation, "ES", 2) == 0 &&
+                      f.w == g.w && f.d == g.d && f.e == g.e);
+    }
+    if (!twin) k.push_back(f);
   }
-  std::memset(out, ' ', static_cast<size_t>(w - len));
-  std::memcpy(out + (w - len), t, static_cast<size_t>(len));
+  return k;
 }
+const std::vector<Kind> kKinds = kinds();
+constexpr int kMaxKinds = 64;
+
+void right(char* out, int w, const char* t, int len) { qwltest::right_in_field(out, w, t, len); }
 
 void special(char* out, float v, int w) {
   if (std::isnan(v)) return right(out, w, "NaN", 3);
@@ -153,7 +146,7 @@ void ref_f(char* out, const Fixed& f, float a, bool neg, const Kind& k) {
 
 std::mutex g_report;
 std::atomic<unsigned long long> g_failures{0};
-unsigned long long g_kind_failures[kNKinds];
+unsigned long long g_kind_failures[kMaxKinds];
 
 void check_range(std::uint64_t from, std::uint64_t to) {
   std::vector<qwl::Layout> layouts;
@@ -162,7 +155,8 @@ void check_range(std::uint64_t from, std::uint64_t to) {
     layouts.emplace_back(k.notation);
     cells.emplace_back(static_cast<size_t>(k.w), ' ');
   }
-  unsigned long long local[kNKinds] = {};
+  unsigned long long local[kMaxKinds] = {};
+  const int nkinds = static_cast<int>(kKinds.size());
   Sci by_prec[10];
   Fixed by_dec[10];
   char ref[64];
@@ -178,8 +172,8 @@ void check_range(std::uint64_t from, std::uint64_t to) {
         for (int d : {1, 2, 3, 4, 7}) fixed(a, d, by_dec[d]);
       }
     }
-    for (int i = 0; i < kNKinds; ++i) {
-      const Kind& k = kKinds[i];
+    for (int i = 0; i < nkinds; ++i) {
+      const Kind& k = kKinds[static_cast<size_t>(i)];
       if (!finite) special(ref, v, k.w);
       else if (k.form == Form::ES) ref_es(ref, by_prec[k.d], neg, k);
       else if (k.form == Form::E0) ref_e0(ref, by_prec[k.d - 1], neg, a == 0.0f, k);
@@ -197,7 +191,7 @@ void check_range(std::uint64_t from, std::uint64_t to) {
     }
   }
   std::lock_guard<std::mutex> lock(g_report);
-  for (int i = 0; i < kNKinds; ++i) {
+  for (int i = 0; i < nkinds; ++i) {
     g_kind_failures[i] += local[i];
     g_failures += local[i];
   }
@@ -217,8 +211,11 @@ int main(int argc, char** argv) {
   }
   for (auto& th : pool) th.join();
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  for (int i = 0; i < kNKinds; ++i) std::printf("%-12s %llu mismatches\n", kKinds[i].notation, g_kind_failures[i]);
+  const int nkinds = static_cast<int>(kKinds.size());
+  for (int i = 0; i < nkinds; ++i) {
+    std::printf("%-12s %llu mismatches\n", kKinds[static_cast<size_t>(i)].notation, g_kind_failures[i]);
+  }
   std::printf("%llu floats x %d field kinds checked in %.0f s: %llu mismatches\n",
-              static_cast<unsigned long long>(total), kNKinds, secs, g_failures.load());
+              static_cast<unsigned long long>(total), nkinds, secs, g_failures.load());
   return g_failures == 0 ? 0 : 1;
 }

@@ -8,32 +8,26 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "layout.h"
+#include "real_field_kinds.h"
 
 namespace qwl {
 namespace {
 
-enum class Form { ES, E0, F };  // E0: an E field without 1P (0.ddd)
+using Form = qwltest::RealForm;
 struct Kind {
   std::string notation;
   Form form;
   int w, d, e;
 };
 
-// The field into out[0, w): t right-aligned, or w asterisks when longer.
-void right(char* out, int w, const char* t, int len) {
-  if (len > w) {
-    std::memset(out, '*', static_cast<size_t>(w));
-    return;
-  }
-  std::memset(out, ' ', static_cast<size_t>(w - len));
-  std::memcpy(out + (w - len), t, static_cast<size_t>(len));
-}
+void right(char* out, int w, const char* t, int len) { qwltest::right_in_field(out, w, t, len); }
 
 // The field by snprintf into out[0, w): %E gives the digits and the
 // exponent, %f the fixed form; '#' keeps the point with no decimals.
@@ -94,20 +88,10 @@ void reference(const Kind& k, float v, char* out) {
 
 // The real fields that the suite's layouts write (the first kSuiteKinds),
 // then a sweep.
-constexpr size_t kSuiteKinds = 29;
+constexpr size_t kSuiteKinds = std::size(qwltest::kSuiteRealFields);
 std::vector<Kind> kinds() {
-  std::vector<Kind> k = {
-      {"ES9.3", Form::ES, 9, 3, 0},       {"ES10.3", Form::ES, 10, 3, 0},     {"1P, E10.3", Form::ES, 10, 3, 0},
-      {"1P, E9.3E1", Form::ES, 9, 3, 1},  {"ES11.4", Form::ES, 11, 4, 0},     {"1P, E11.4", Form::ES, 11, 4, 0},
-      {"ES12.4", Form::ES, 12, 4, 0},     {"ES10.4E1", Form::ES, 10, 4, 1},   {"1P, E10.4E1", Form::ES, 10, 4, 1},
-      {"ES11.5", Form::ES, 11, 5, 0},     {"ES12.5", Form::ES, 12, 5, 0},     {"ES15.5", Form::ES, 15, 5, 0},
-      {"ES15.6", Form::ES, 15, 6, 0},     {"ES14.7E1", Form::ES, 14, 7, 1},   {"ES16.8", Form::ES, 16, 8, 0},
-      {"E14.7", Form::E0, 14, 7, 0},      {"E15.7", Form::E0, 15, 7, 0},      {"F4.1", Form::F, 4, 1, 0},
-      {"F5.1", Form::F, 5, 1, 0},         {"F6.1", Form::F, 6, 1, 0},         {"F5.2", Form::F, 5, 2, 0},
-      {"F6.2", Form::F, 6, 2, 0},         {"F7.2", Form::F, 7, 2, 0},         {"F8.2", Form::F, 8, 2, 0},
-      {"F7.3", Form::F, 7, 3, 0},         {"F7.4", Form::F, 7, 4, 0},         {"F9.4", Form::F, 9, 4, 0},
-      {"F10.4", Form::F, 10, 4, 0},       {"F12.7", Form::F, 12, 7, 0},
-  };
+  std::vector<Kind> k;
+  for (const auto& f : qwltest::kSuiteRealFields) k.push_back({f.notation, f.form, f.w, f.d, f.e});
   auto add = [&](Form f, int w, int d, int e) {
     std::string n = f == Form::ES ? "ES" : f == Form::E0 ? "E" : "F";
     n = (f == Form::ES && d == 0 ? "1P, E" : n) + std::to_string(w) + "." + std::to_string(d);
