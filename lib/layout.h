@@ -6,14 +6,14 @@
 // Codes: "text" (or 'text'), nX, Tn, /, $, A, Aw, Iw, Fw.d, ESw.d, ESw.dEe,
 // Ew.d, Ew.dEe (after 1P written as ES), kP, n(...) and a repeat count before
 // a single code (8I10).  A layout is prepared once into its list of fields
-// (column, width, kind), so writing a line only fills those columns.
-// Writing: every field right-aligned, w asterisks for a
-// value that does not fit; items running out end the line at the next code
-// that needs one; codes running out with items left start a new line at the
-// last top-level group (or at the start when there is none).  Positions that
-// nX and Tn pass over become blanks only when something is written beyond
-// them.  Reading: blanks in numeric fields are ignored, an all-blank field
-// reads 0, a field without a point has d implied decimals.
+// (column, width, kind), so that writing a line only fills those columns.
+// Writing: every field right-aligned, w asterisks for a value that does not
+// fit; items running out end the line at the next code that needs one; codes
+// running out with items left start a new line at the last top-level group
+// (or at the start when there is none).  Positions that nX and Tn pass over
+// become blanks only when something is written beyond them.  Reading: blanks
+// in numeric fields are ignored, an all-blank field reads 0, a field without
+// a point has d implied decimals.
 #pragma once
 
 #include <cstdint>
@@ -131,7 +131,8 @@ std::string value_text(float v);
 
 // Reads fixed fields with the layout from the unit's next line(s).  At the
 // end of the file: false when `eof_branch`, else an input error.  A field
-// that does not hold a number is an input error naming file and line.
+// that does not hold a number, or holds a real beyond the range of a float,
+// is an input error naming file, line and columns.
 bool read_rec(int lun, const Layout& layout, std::initializer_list<Target> targets,
               bool eof_branch = false);
 bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Target> targets,

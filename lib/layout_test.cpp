@@ -125,6 +125,11 @@ TEST(Layout, CellItemsFillTheirTextFields) {
 TEST(Layout, ColumnsAfterATextOfItsOwnLength) {
   EXPECT_EQ(format_rec(Layout("A, 2X, I2, T3, I2"), {"abcdef", 7, 5}), "ab 5ef   7");
   EXPECT_EQ(format_rec(Layout("A, A, 1X, I1"), {"ab", "cde", 4}), "abcde 4");
+  // A literal's columns are passed over on input, as on output: a line reads back.
+  float x = 0;
+  TextSource lit(format_rec(Layout("\" x = \", F5.1"), {2.5f}), "t", 1);
+  read_rec(lit, Layout("\" x = \", F5.1"), {&x});
+  EXPECT_EQ(x, 2.5f);
   TextSource src("name   12", "t", 1);
   std::string s(4, ' ');
   int i = 0;
