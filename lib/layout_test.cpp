@@ -104,6 +104,9 @@ TEST(Layout, FormatCellWritesIntoFixedText) {
   std::string cell(11, '?');
   format_cell(cell, es, 2.5f);
   EXPECT_EQ(cell, "2.50000E+00");
+  std::string narrow(10, '?');
+  EXPECT_THROW(format_cell(narrow, es, 2.5f), std::logic_error);  // the field and the text differ in width
+  EXPECT_EQ(narrow, std::string(10, '?'));
 }
 
 // A cell item: the real written by its cell layout straight into the A field.
