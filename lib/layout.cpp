@@ -407,8 +407,8 @@ class LineBuilder {
 };
 
 // Appends the lines of one record, each ended by "\n" (the last one not when
-// the layout leaves it open), to buf[len...).
-void build(std::string& buf, size_t& len, const Layout& layout, std::span<const Item> items) {
+// the layout leaves it open: then true), to buf[len...).
+bool build(std::string& buf, size_t& len, const Layout& layout, std::span<const Item> items) {
   const auto& lp = LayoutAccess::of(layout);
   LineBuilder line(buf, len);
   const Field* f = lp.first.data();
@@ -440,12 +440,11 @@ void build(std::string& buf, size_t& len, const Layout& layout, std::span<const 
     }
   }
   if (!lp.dollar) line.end_line();
+  return lp.dollar;
 }
 
-// Writes buf[0, len) to the unit: its lines end in "\n", unless the last is left open.
-void write_out(int lun, const std::string& buf, size_t len) {
-  if (len == 0) return;
-  const bool open = buf[len - 1] != '\n';
+// Writes buf[0, len) to the unit: its lines end in "\n", the last one not when it is left open.
+void write_out(int lun, const std::string& buf, size_t len, bool open) {
   write_line(lun, std::string_view(buf.data(), open ? len : len - 1), open);
 }
 
@@ -454,16 +453,14 @@ void write_out(int lun, const std::string& buf, size_t len) {
 void write_rec(int lun, const Layout& layout, std::span<const Item> items) {
   static thread_local std::string buf(512, ' ');
   size_t len = 0;
-  build(buf, len, layout, items);
-  if (len == 0) return write_line(lun, "", true);  // an open empty line: nothing to write
-  write_out(lun, buf, len);
+  const bool open = build(buf, len, layout, items);
+  write_out(lun, buf, len, open);
 }
 
 void format_rec(std::string& out, const Layout& layout, std::span<const Item> items) {
   static thread_local std::string buf(512, ' ');
   size_t len = 0;
-  build(buf, len, layout, items);
-  if (len > 0 && buf[len - 1] == '\n') --len;
+  if (!build(buf, len, layout, items)) --len;  // the lines joined by "\n"
   out.assign(buf.data(), len);
 }
 
@@ -486,14 +483,14 @@ RecordWriter::~RecordWriter() noexcept(false) {
 }
 
 void RecordWriter::write(const Layout& layout, std::span<const Item> items) {
-  build(buf_, len_, layout, items);
+  open_ = build(buf_, len_, layout, items);
   if (len_ >= (1u << 16) - 1024) flush();
 }
 
 void RecordWriter::flush() {
   const size_t n = len_;
   len_ = 0;
-  write_out(lun_, buf_, n);
+  if (n > 0) write_out(lun_, buf_, n, open_);
 }
 
 std::string value_text(float v) {

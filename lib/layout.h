@@ -107,6 +107,7 @@ class RecordWriter {
   int lun_;
   std::string buf_;  // buf_.size() is the capacity, len_ the bytes gathered
   size_t len_ = 0;
+  bool open_ = false;  // the last line gathered is left open ($)
   int uncaught_;
 };
 
