@@ -97,6 +97,9 @@ TEST(Layout, TabsAndSlash) {
             "       1 -1.0000E+00  2.0000E+00");
   EXPECT_EQ(format_rec(Layout("\" a = \", I2, /, \" b = \", F4.1"), {1, 2.0f}), " a =  1\n b =  2.0");
   EXPECT_EQ(format_rec(Layout("A, 5X"), {"x"}), "x");
+  // $ after a slash leaves the empty line after it open.
+  EXPECT_EQ(format_rec(Layout("\" a\", /, $"), {}), " a\n");
+  EXPECT_EQ(format_rec(Layout("\" a\", $"), {}), " a");
 }
 
 TEST(Layout, FormatCellWritesIntoFixedText) {
