@@ -133,7 +133,8 @@ TEST(Layout, ColumnsAfterATextOfItsOwnLength) {
   EXPECT_EQ(format_rec(Layout("A, A, 1X, I1"), {"ab", "cde", 4}), "abcde 4");
   // A literal's columns are passed over on input, as on output: a line reads back.
   float x = 0;
-  TextSource lit(format_rec(Layout("\" x = \", F5.1"), {2.5f}), "t", 1);
+  const std::string written = format_rec(Layout("\" x = \", F5.1"), {2.5f});
+  TextSource lit(written, "t", 1);
   read_rec(lit, Layout("\" x = \", F5.1"), {&x});
   EXPECT_EQ(x, 2.5f);
   TextSource src("name   12", "t", 1);
