@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,12 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "builtin_eta_table.h"
 #include "qwl.h"
 #include "qwlcalc_file.h"
 #include "qwlcalc_file_bench_old_writer.h"
 #include "units.h"
-#include "velocity.h"
 
 namespace {
 
@@ -67,52 +64,13 @@ void old_write_qwlcalc_rows(int nu_out, const qwlrun::QwlcalcValues& v, const qw
   cbuf.fill(kNA);
   std::vector<qwl::Item> items;
   for (int c = 1; c <= 28; ++c) items.emplace_back(std::string_view(cbuf[static_cast<size_t>(c)]));
-  auto f32 = [](double x) { return static_cast<float>(x); };
-  const double to_other = v.mps ? 1.0 / 1000.0 : 1000.0;
-  const double slowness_num = v.mps ? 1000.0 : 1.0;
-  const float kappa18 = qwlrun::kappa_sum(cvm);
-  const float fmin = cvm.fmin4OrigModel;
+  qwlrun::QwlcalcRow values;
   const int ndx = qwlrun::row_count(ndepths, cvm);
-  auto put = [&](int c, float value) { old_writer::format_cell(cbuf[static_cast<size_t>(c)], cell, qwl::Item(value)); };
   for (int i = 1; i <= ndx; ++i) {
-    for (int c = 1; c <= 28; ++c) cbuf[static_cast<size_t>(c)] = kNA;
-    const auto k = static_cast<size_t>(i);
-    if (i <= ndepths) {
-      put(1, model.depth[k]);
-      put(2, model.vel[k]);
-      put(3, model.dens[k]);
-      put(4, model.qi[k]);
-      put(21, f32(model.depth[k] * to_other));
-      put(22, f32(model.vel[k] * to_other));
-      put(23, f32(slowness_num / model.vel[k]));
-    }
-    if (i <= cvm.nout) {
-      const float freq = cvm.freq_out[k];
-      const float amp = cvm.amp_out[k];
-      put(5, cvm.d2lyrbot[k]);
-      put(6, cvm.tt2lyrbot[k]);
-      put(7, cvm.thick_layer[k]);
-      put(8, cvm.vel_layer[k]);
-      put(9, cvm.dens_layer[k]);
-      put(10, cvm.qi_layer[k]);
-      put(11, f32(slowness_num / cvm.vel_layer[k]));
-      put(12, f32(static_cast<double>(cvm.tt2lyrbot[k]) - cvm.tt2lyrbot[k - 1]));
-      put(13, cvm.avgvel2lyrbot[k]);
-      put(14, cvm.avgdens2lyrbot[k]);
-      put(15, cvm.avgaoi2lyrbot[k]);
-      put(16, freq);
-      put(17, amp);
-      put(18, kappa18);
-      put(19, cvm.ampxkappa_out[k]);
-      put(20, fmin);
-      const float etaFromFunction = qwl::EtaForSRImodFromFunction(freq, fmin);
-      put(24, etaFromFunction);
-      put(25, f32(std::pow(static_cast<double>(amp), 2.0 * etaFromFunction)));
-      const float EtaFromCSV =
-          qwl::EtaForSRImodFromCSV(freq, fmin, qwlrun::alogfFromEtaCSV, qwlrun::meanEtaFromFile, qwlrun::nEtaCSV);
-      put(26, EtaFromCSV);
-      put(27, f32(std::pow(static_cast<double>(amp), 2.0 * EtaFromCSV)));
-      put(28, f32(static_cast<double>(freq) / fmin));
+    qwlrun::qwlcalc_row_cells(v, model, ndepths, cvm, i, values);
+    for (size_t c = 1; c <= 28; ++c) {
+      if (values.filled[c]) old_writer::format_cell(cbuf[c], cell, qwl::Item(values.value[c]));
+      else cbuf[c] = kNA;
     }
     old_writer::write_rec(nu_out, row, std::span<const qwl::Item>(items));
   }
