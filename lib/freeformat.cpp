@@ -149,7 +149,8 @@ void write_free(int lun, std::initializer_list<Item> items) {
         s.append(buf, r.ptr);
         break;
       }
-      case Item::Kind::Real: {
+      case Item::Kind::Real:
+      case Item::Kind::Cell: {
         // The shortest text that reads back as the same 4-byte real.
         auto r = std::to_chars(buf, buf + sizeof buf, it.r);
         s += ' ';

@@ -1,12 +1,14 @@
 #include "layout.h"
 
-#include <charconv>
-#include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
+#include <vector>
 
 #include "errors.h"
 #include "number_parse.h"
+#include "real_text.h"
 #include "text.h"
 #include "units.h"
 
@@ -14,24 +16,58 @@ namespace qwl {
 
 namespace {
 
-enum class Op : std::uint8_t { Lit, X, T, Slash, Dollar, Scale, Open, Close, A, I, F, E, ES };
+// What the writer holds: field widths and decimal counts up to kMaxWidth,
+// exponents of 1 to kMaxExponent digits, repeat counts up to kMaxRepeat,
+// positions (nX, Tn) and line lengths up to kMaxColumn, groups nested up to
+// kMaxDepth, and at most kMaxFields fields once the groups are repeated out.
+constexpr int kMaxWidth = 1000;
+constexpr int kMaxExponent = 9;
+constexpr int kMaxRepeat = 10000;
+constexpr int kMaxColumn = 10000;
+constexpr int kMaxDepth = 16;
+constexpr size_t kMaxFields = 100000;
+
+[[noreturn]] void bad_layout(std::string_view notation, const char* why) {
+  throw std::logic_error("layout \"" + std::string(notation) + "\": " + why);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The codes of the notation as parsed, before the groups are repeated out.
+enum class Op : std::uint8_t { Lit, X, T, Slash, Scale, Open, Close, A, I, F, E, ES };
 struct Code {
   Op op;
-  int n = 0;          // X, T: columns; Scale: k; Open: repeat count; Close: index of its Open
-  int w = 0, d = 0;   // field width and decimals (A: w = 0 means the text's own length)
-  int e = 0;          // exponent digits, 0 = the usual two
-  std::uint32_t lit = 0, lit_len = 0;  // literal text in `literals`
+  int n = 0;         // X, T: columns; Scale: k; Open: repeat count
+  int w = 0, d = 0;  // field width and decimals (A: w = 0 means the text's own length)
+  int e = 0;         // exponent digits, 0 = the usual two
+  std::uint32_t lit = 0, lit_len = 0;
 };
+
+// One entry of a prepared layout.  E fields are resolved by the scale in
+// force: after 1P they are ES fields, without it E0 (the 0.ddd form).
+enum class Kind : std::uint8_t { Lit, Slash, A, I, F, E0, ES };
+struct Field {
+  Kind kind;
+  bool after_text = false;  // col counts from the end of the last A field of the text's own length
+  int col = 0;              // 0-based column where the field begins
+  int w = 0, d = 0, e = 0;  // A: w = 0 means the text's own length
+  std::uint32_t lit = 0, lit_len = 0;
+};
+
+bool is_value(Kind k) { return k != Kind::Lit && k != Kind::Slash; }
 
 }  // namespace
 
+// The fields of a whole pass over the layout, and of the passes that follow
+// when codes run out with items left (from the last top-level group on,
+// with the scale the first pass left in force).
 struct Layout::Prepared {
-  std::vector<Code> codes;
+  std::vector<Field> first;
+  std::vector<Field> again;
   std::string literals;
-  size_t reversion = 0;  // where writing resumes when codes run out: the last top-level group
   bool has_values = false;
   bool dollar = false;
-  std::string_view literal(const Code& c) const { return std::string_view(literals).substr(c.lit, c.lit_len); }
+  std::string_view literal(const Field& f) const { return std::string_view(literals).substr(f.lit, f.lit_len); }
 };
 
 struct LayoutAccess {
@@ -42,34 +78,110 @@ Layout::~Layout() = default;
 Layout::Layout(Layout&&) noexcept = default;
 Layout& Layout::operator=(Layout&&) noexcept = default;
 
-// ---------------------------------------------------------------- parsing
+// ---------------------------------------------------------------- preparing
 
 namespace {
 
-[[noreturn]] void bad_layout(std::string_view notation, const char* why) {
-  throw std::logic_error("layout \"" + std::string(notation) + "\": " + why);
-}
+// Repeats the groups out into fields, with their columns.
+class Flattener {
+ public:
+  Flattener(std::string_view notation, const std::vector<Code>& codes, const std::vector<size_t>& close_of)
+      : nt_(notation), codes_(codes), close_of_(close_of) {}
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+  // Fields of codes [from, to) appended to `out`, from column 0 of a new line.
+  void run(size_t from, size_t to, std::vector<Field>& out) {
+    out_ = &out;
+    col_ = 0;
+    after_text_ = false;
+    expand(from, to);
+  }
+  int scale = 0;  // the scale in force, carried from one run to the next
 
-// What the writer holds: field widths and decimal counts up to kMaxWidth,
-// exponents of 1 to kMaxExponent digits, repeat counts up to kMaxRepeat,
-// positions (nX, Tn) up to kMaxColumn, groups nested up to kMaxDepth.
-constexpr int kMaxWidth = 1000;
-constexpr int kMaxExponent = 9;
-constexpr int kMaxRepeat = 10000;
-constexpr int kMaxColumn = 10000;
-constexpr int kMaxDepth = 16;
+ private:
+  void advance(long long cols) {
+    col_ += cols;
+    if (col_ > kMaxColumn) bad_layout(nt_, "line too long");
+  }
+  void add(Field f) {
+    if (out_->size() == kMaxFields) bad_layout(nt_, "too many fields");
+    f.col = static_cast<int>(col_);
+    f.after_text = after_text_;
+    out_->push_back(f);
+  }
+  void expand(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      const Code& c = codes_[i];
+      switch (c.op) {
+        case Op::Lit: {
+          Field f{Kind::Lit};
+          f.lit = c.lit;
+          f.lit_len = c.lit_len;
+          add(f);
+          advance(c.lit_len);
+          break;
+        }
+        case Op::X: advance(c.n); break;
+        case Op::T:
+          col_ = c.n - 1;
+          after_text_ = false;
+          break;
+        case Op::Slash:
+          add(Field{Kind::Slash});
+          col_ = 0;
+          after_text_ = false;
+          break;
+        case Op::Scale: scale = c.n; break;
+        case Op::Open: {
+          const size_t close = close_of_[i];
+          for (int r = 0; r < c.n; ++r) expand(i + 1, close);
+          i = close;
+          break;
+        }
+        case Op::Close: break;
+        default: {
+          Field f{};
+          f.w = c.w;
+          f.d = c.d;
+          f.e = c.e;
+          switch (c.op) {
+            case Op::A: f.kind = Kind::A; break;
+            case Op::I: f.kind = Kind::I; break;
+            case Op::F: f.kind = Kind::F; break;
+            case Op::ES: f.kind = Kind::ES; break;
+            default:
+              // Ew.0 shows a digit only as 1P writes it (D.E+XX).
+              if (scale == 0 && c.d == 0) bad_layout(nt_, "Ew.0 needs 1P in force");
+              f.kind = scale == 0 ? Kind::E0 : Kind::ES;
+              break;
+          }
+          add(f);
+          if (f.kind == Kind::A && f.w == 0) {  // later columns count from the end of the text
+            col_ = 0;
+            after_text_ = true;
+          } else {
+            advance(c.w);
+          }
+          break;
+        }
+      }
+    }
+  }
+
+  std::string_view nt_;
+  const std::vector<Code>& codes_;
+  const std::vector<size_t>& close_of_;
+  std::vector<Field>* out_ = nullptr;
+  long long col_ = 0;
+  bool after_text_ = false;
+};
 
 }  // namespace
 
 Layout::Layout(std::string_view nt) {
-  auto prepared = std::make_unique<Prepared>();
-  std::vector<Code>& codes_ = prepared->codes;
-  std::string& literals_ = prepared->literals;
-  size_t& reversion_ = prepared->reversion;
-  bool& has_values_ = prepared->has_values;
-  bool& dollar_ = prepared->dollar;
+  auto p = std::make_unique<Prepared>();
+  std::vector<Code> codes;
+  std::vector<size_t> close_of;  // for each Open code, the index of its Close
+  size_t reversion = 0;          // the Open of the last top-level group
   size_t k = 0;
   std::vector<size_t> open;  // indices of unmatched Open codes
   // A number of the notation; one beyond `max` is refused before it could overflow.
@@ -82,10 +194,13 @@ Layout::Layout(std::string_view nt) {
     }
     return true;
   };
-  int scale = 0;                 // the scale in force where a code stands
-  bool nonpositive_scale = false;  // a 0P anywhere: E fields after it may run without 1P
-  std::vector<size_t> e0;          // Ew.0 codes, each needing a positive scale
-  auto upper = [&](size_t i) { return i < nt.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(nt[i]))) : '\0'; };
+  auto upper = [&](size_t i) {
+    return i < nt.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(nt[i]))) : '\0';
+  };
+  auto push = [&](Code c) {
+    codes.push_back(c);
+    close_of.push_back(0);
+  };
   while (k < nt.size()) {
     char c = nt[k];
     if (c == ' ' || c == ',') {
@@ -94,29 +209,28 @@ Layout::Layout(std::string_view nt) {
     }
     if (c == '"' || c == '\'') {
       Code code{Op::Lit};
-      code.lit = static_cast<std::uint32_t>(literals_.size());
-      if (!take_quoted(nt, k, literals_)) bad_layout(nt, "unterminated literal");
-      code.lit_len = static_cast<std::uint32_t>(literals_.size() - code.lit);
-      codes_.push_back(code);
+      code.lit = static_cast<std::uint32_t>(p->literals.size());
+      if (!take_quoted(nt, k, p->literals)) bad_layout(nt, "unterminated literal");
+      code.lit_len = static_cast<std::uint32_t>(p->literals.size() - code.lit);
+      push(code);
       continue;
     }
     if (c == '/') {
-      codes_.push_back({Op::Slash});
+      push({Op::Slash});
       ++k;
       continue;
     }
     if (c == '$') {
-      dollar_ = true;
+      p->dollar = true;
       ++k;
       continue;
     }
     if (c == ')') {
       if (open.empty()) bad_layout(nt, "unbalanced ')'");
-      Code code{Op::Close};
-      code.n = static_cast<int>(open.back());
+      close_of[open.back()] = codes.size();
+      if (open.size() == 1) reversion = open.back();  // last top-level group
       open.pop_back();
-      if (open.empty()) reversion_ = static_cast<size_t>(code.n);  // last top-level group
-      codes_.push_back(code);
+      push({Op::Close});
       ++k;
       continue;
     }
@@ -127,8 +241,8 @@ Layout::Layout(std::string_view nt) {
       if (open.size() == kMaxDepth) bad_layout(nt, "groups nested too deeply");
       Code code{Op::Open};
       code.n = rep;
-      open.push_back(codes_.size());
-      codes_.push_back(code);
+      open.push_back(codes.size());
+      push(code);
       ++k;
       continue;
     }
@@ -136,12 +250,8 @@ Layout::Layout(std::string_view nt) {
     if (u == 'X' || u == 'P') {  // nX (X alone: 1X); kP (P alone: 0P)
       Code code{u == 'X' ? Op::X : Op::Scale};
       code.n = has_rep ? rep : (u == 'X' ? 1 : 0);
-      if (u == 'P') {
-        if (code.n > 1) bad_layout(nt, "only 0P and 1P are supported");
-        scale = code.n;
-        nonpositive_scale = nonpositive_scale || scale == 0;
-      }
-      codes_.push_back(code);
+      if (u == 'P' && code.n > 1) bad_layout(nt, "only 0P and 1P are supported");
+      push(code);
       ++k;
       continue;
     }
@@ -150,7 +260,7 @@ Layout::Layout(std::string_view nt) {
       Code code{Op::T};
       if (!number(code.n, kMaxColumn, "T column too large") || code.n < 1) bad_layout(nt, "T needs a column");
       if (has_rep) bad_layout(nt, "repeat count before T");
-      codes_.push_back(code);
+      push(code);
       continue;
     }
     Code code{};
@@ -180,316 +290,207 @@ Layout::Layout(std::string_view nt) {
           bad_layout(nt, "exponent width out of range");
         }
       }
-      // Ew.0 shows a digit only as 1P writes it: D.E+XX.
-      if (code.op == Op::E && code.d == 0 && scale < 1) bad_layout(nt, "Ew.0 needs 1P before it");
-      if (code.op == Op::E && code.d == 0) e0.push_back(codes_.size());
     } else {
       bad_layout(nt, "unknown code");
     }
-    has_values_ = true;
+    p->has_values = true;
     if (has_rep && (rep < 1 || rep > kMaxRepeat)) bad_layout(nt, "repeat count out of range");
-    if (has_rep && rep != 1) {
+    if (has_rep && rep != 1) {  // a repeated single code is no group for reversion
       Code g{Op::Open};
       g.n = rep;
-      const size_t at = codes_.size();
-      codes_.push_back(g);
-      codes_.push_back(code);
-      Code cl{Op::Close};
-      cl.n = static_cast<int>(at);
-      codes_.push_back(cl);  // a repeated single code is no group for reversion
+      const size_t at = codes.size();
+      push(g);
+      push(code);
+      close_of[at] = codes.size();
+      push({Op::Close});
     } else {
-      codes_.push_back(code);
+      push(code);
     }
   }
   if (!open.empty()) bad_layout(nt, "unbalanced '('");
-  // A 0P anywhere may be in force at an Ew.0 on a repeat or a reverted line.
-  if (!e0.empty() && nonpositive_scale) bad_layout(nt, "Ew.0 needs 1P in force throughout");
-  p_ = std::move(prepared);
+  Flattener flat(nt, codes, close_of);
+  flat.run(0, codes.size(), p->first);
+  flat.run(reversion, codes.size(), p->again);
+  p_ = std::move(p);
 }
 
-// ---------------------------------------------------------------- number forms
+// ---------------------------------------------------------------- writing
 
 namespace {
-
-// Writes `text` right-aligned in w columns, or w asterisks when it is longer.
-void put_right(char* out, int w, const char* text, int len) {
-  if (len > w) {
-    std::memset(out, '*', static_cast<size_t>(w));
-    return;
-  }
-  std::memset(out, ' ', static_cast<size_t>(w - len));
-  if (len > 0) std::memcpy(out + (w - len), text, static_cast<size_t>(len));
-}
-
-// Not-a-number and infinities: the text that fits, right-aligned.
-bool put_special(char* out, int w, float v) {
-  if (std::isnan(v)) {
-    put_right(out, w, "NaN", 3);
-    return true;
-  }
-  if (std::isinf(v)) {
-    const bool neg = v < 0;
-    if (w >= (neg ? 9 : 8)) put_right(out, w, neg ? "-Infinity" : "Infinity", neg ? 9 : 8);
-    else put_right(out, w, neg ? "-Inf" : "Inf", neg ? 4 : 3);
-    return true;
-  }
-  return false;
-}
-
-void put_int(char* out, int w, int v) {
-  char buf[16];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  put_right(out, w, buf, static_cast<int>(r.ptr - buf));
-}
-
-void put_fixed(char* out, int w, int d, float v) {
-  if (put_special(out, w, v)) return;
-  if (v == 0.0f) v = 0.0f;  // no sign for a negative zero
-  char buf[kMaxWidth + 64];  // every digit of the widest field
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
-  if (r.ec != std::errc()) {
-    put_right(out, w, "", w + 1);
-    return;
-  }
-  int len = static_cast<int>(r.ptr - buf);
-  if (d == 0) buf[len++] = '.';  // the point is written even with no decimals (F5.0 of 2 gives "   2.")
-  if (len > w && d > 0) {
-    // Without the 0 before the point a magnitude below 1 may still fit (.50).
-    const int z = (buf[0] == '-') ? 1 : 0;
-    if (buf[z] == '0' && len - 1 <= w && len > z + 1 && buf[z + 1] == '.') {
-      std::memmove(buf + z, buf + z + 1, static_cast<size_t>(len - z - 1));
-      --len;
-    }
-  }
-  put_right(out, w, buf, len);
-}
-
-// Scientific form with one digit before the point (ES, or E after 1P), or the
-// 0.ddd form of E without a scale; `e` exponent digits (0: two).
-void put_exp(char* out, int w, int d, int e, float v, bool one_digit_before) {
-  if (put_special(out, w, v)) return;
-  if (v == 0.0f) v = 0.0f;
-  char buf[kMaxWidth + 64];  // every digit of the widest field
-  const int prec = one_digit_before ? d : (d > 0 ? d - 1 : 0);
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, prec);
-  // buf: [-]D[.DDD]e(+|-)XX
-  char* ep = static_cast<char*>(std::memchr(buf, 'e', static_cast<size_t>(r.ptr - buf)));
-  int expo = 0;
-  std::from_chars(ep + (ep[1] == '+' ? 2 : 1), r.ptr, expo);
-  char res[kMaxWidth + 64];
-  int n = 0;
-  const char* m = buf;
-  if (*m == '-') res[n++] = *m++;
-  if (one_digit_before) {
-    while (m < ep) res[n++] = *m++;
-    if (d == 0) res[n++] = '.';  // ES8.0 of 300 gives "  3.E+02"
-  } else {
-    if (v != 0.0f) ++expo;
-    res[n++] = '0';
-    res[n++] = '.';
-    for (const char* q = m; q < ep; ++q) {
-      if (*q != '.') res[n++] = *q;
-    }
-    if (d == 0) --n;  // no digits after the point
-  }
-  const int ed = e > 0 ? e : 2;
-  const int aexp = expo < 0 ? -expo : expo;
-  char ebuf[16];
-  auto er = std::to_chars(ebuf, ebuf + sizeof ebuf, aexp);
-  const int elen = static_cast<int>(er.ptr - ebuf);
-  if (elen > ed) {
-    put_right(out, w, "", w + 1);  // exponent does not fit
-    return;
-  }
-  res[n++] = 'E';
-  res[n++] = expo < 0 ? '-' : '+';
-  for (int i = elen; i < ed; ++i) res[n++] = '0';
-  std::memcpy(res + n, ebuf, static_cast<size_t>(elen));
-  n += elen;
-  if (n > w && !one_digit_before && res[res[0] == '-' ? 1 : 0] == '0') {
-    // The optional 0 before the point of the 0.ddd form.
-    const int z = res[0] == '-' ? 1 : 0;
-    std::memmove(res + z, res + z + 1, static_cast<size_t>(n - z - 1));
-    --n;
-  }
-  put_right(out, w, res, n);
-}
 
 [[noreturn]] void item_mismatch(const char* want) {
   throw std::logic_error(std::string("layout item of the wrong kind: the field needs ") + want);
 }
 
-// Writes one value field at `out` (w columns, already reserved).
-void put_value(char* out, const Code& c, int w, const Item& it, int scale) {
-  switch (c.op) {
-    case Op::A: {
-      if (it.kind != Item::Kind::Text) item_mismatch("a text");
-      const int len = static_cast<int>(it.s.size());
-      if (len < w) put_right(out, w, it.s.data(), len);
-      else if (w > 0) std::memcpy(out, it.s.data(), static_cast<size_t>(w));
-      return;
-    }
-    case Op::I:
-      if (it.kind != Item::Kind::Int) item_mismatch("an integer");
-      put_int(out, w, it.i);
-      return;
-    case Op::F:
-      if (it.kind != Item::Kind::Real) item_mismatch("a real");
-      put_fixed(out, w, c.d, it.r);
-      return;
-    case Op::ES:
-      if (it.kind != Item::Kind::Real) item_mismatch("a real");
-      put_exp(out, w, c.d, c.e, it.r, true);
-      return;
-    case Op::E:
-      if (it.kind != Item::Kind::Real) item_mismatch("a real");
-      if (scale != 0 && scale != 1) throw std::logic_error("only 0P and 1P are supported");
-      put_exp(out, w, c.d, c.e, it.r, scale == 1);
-      return;
-    default:
-      return;
+// The one value field of a cell layout (ES11.5).
+const Field& cell_field(const Layout& cell) {
+  const auto& f = LayoutAccess::of(cell).first;
+  if (f.size() != 1 || !is_value(f[0].kind) || f[0].kind == Kind::A) {
+    throw std::logic_error("a cell layout holds one numeric field");
+  }
+  return f[0];
+}
+
+void put_real(char* out, const Field& f, int w, float v) {
+  switch (f.kind) {
+    case Kind::F: return put_f_field(out, w, f.d, v);
+    case Kind::E0: return put_e_field(out, w, f.d, f.e, v);
+    default: return put_es_field(out, w, f.d, f.e, v);
   }
 }
 
-// The repeat counts of the groups open while a layout is run.
-class GroupStack {
- public:
-  void clear() { depth_ = 0; }
-  // At a group's Open code `ip` with its repeat count.
-  void open(size_t ip, int count) {
-    if (depth_ == kMaxDepth) throw std::logic_error("layout groups nested too deeply");
-    frames_[depth_++] = {ip, count};
+// The width a field takes with its item (an A field of the text's own length
+// takes the text's).
+int field_width(const Field& f, const Item& it) {
+  if (f.w > 0 || f.kind != Kind::A) return f.w;
+  if (it.kind == Item::Kind::Cell) return cell_field(*it.cell_layout).w;
+  return static_cast<int>(it.s.size());
+}
+
+// Writes one value field into its w columns at `out`.
+void put_value(char* out, const Field& f, int w, const Item& it) {
+  switch (f.kind) {
+    case Kind::A:
+      if (it.kind == Item::Kind::Cell) {
+        const Field& c = cell_field(*it.cell_layout);
+        if (c.w != w) throw std::logic_error("cell layout and field widths differ");
+        if (c.kind == Kind::I) item_mismatch("a real");
+        return put_real(out, c, w, it.r);
+      }
+      if (it.kind != Item::Kind::Text) item_mismatch("a text");
+      if (it.s.size() < static_cast<size_t>(w)) {
+        const size_t pad = static_cast<size_t>(w) - it.s.size();
+        std::memset(out, ' ', pad);
+        std::memcpy(out + pad, it.s.data(), it.s.size());
+      } else if (w > 0) {
+        std::memcpy(out, it.s.data(), static_cast<size_t>(w));
+      }
+      return;
+    case Kind::I:
+      if (it.kind != Item::Kind::Int) item_mismatch("an integer");
+      return put_int_field(out, w, it.i);
+    default:
+      if (it.kind != Item::Kind::Real) item_mismatch("a real");
+      return put_real(out, f, w, it.r);
   }
-  // At a group's Close code `ip`: the code to go on after, the group's Open
-  // while repeats are left, else the Close itself.
-  size_t close(size_t ip) {
-    if (depth_ == 0) return ip;
-    if (--frames_[depth_ - 1].left > 0) return frames_[depth_ - 1].open;
-    --depth_;
-    return ip;
+}
+
+// Lines built in place in a buffer: buf.size() is its capacity, len the bytes
+// written; columns count from the start of the current line.
+class LineBuilder {
+ public:
+  LineBuilder(std::string& buf, size_t& len) : buf_(buf), len_(len), line_(len), text_end_(len) {}
+  // The w columns of a field at column col: blanks fill any gap before it.
+  char* at(const Field& f, size_t w) {
+    const size_t pos = (f.after_text ? text_end_ : line_) + static_cast<size_t>(f.col);
+    if (pos + w + 1 > buf_.size()) buf_.resize(std::max(pos + w + 1, 2 * buf_.size()));
+    char* base = buf_.data();
+    if (pos > len_) {  // mostly the one blank of a 1X
+      if (pos - len_ == 1) base[len_] = ' ';
+      else std::memset(base + len_, ' ', pos - len_);
+    }
+    if (pos + w > len_) len_ = pos + w;
+    if (f.kind == Kind::A && f.w == 0) text_end_ = pos + w;
+    return base + pos;
+  }
+  void end_line() {
+    if (len_ + 1 > buf_.size()) buf_.resize(2 * buf_.size() + 64);
+    buf_[len_++] = '\n';
+    line_ = text_end_ = len_;
   }
 
  private:
-  struct Frame {
-    size_t open;
-    int left;
-  };
-  Frame frames_[kMaxDepth];
-  int depth_ = 0;
+  std::string& buf_;
+  size_t& len_;
+  size_t line_;      // where the current line begins
+  size_t text_end_;  // where the last A field of the text's own length ends
 };
 
-// The interpreter shared by writing: calls `emit(line, last)` for each line.
-template <class Emit>
-void run_write(const Layout& layout, std::span<const Item> items, std::string& line, Emit emit) {
+// Appends the lines of one record, each ended by "\n" (the last one not when
+// the layout leaves it open: then true), to buf[len...).
+bool build(std::string& buf, size_t& len, const Layout& layout, std::span<const Item> items) {
   const auto& lp = LayoutAccess::of(layout);
-  const auto& codes = lp.codes;
-  GroupStack groups;
-  size_t next_item = 0;
-  size_t pos = 0;  // 0-based column of the next field
-  int scale = 0;
-  line.clear();
-  auto place = [&](size_t width) -> char* {
-    if (line.size() < pos + width) line.resize(pos + width, ' ');
-    char* p = line.data() + pos;
-    pos += width;
-    return p;
-  };
-  size_t ip = 0;
-  bool consumed_this_pass = false;
-  for (;;) {
-    if (ip >= codes.size()) {
-      if (next_item < items.size() && lp.has_values && consumed_this_pass) {
-        emit(line, false);
-        line.clear();
-        pos = 0;
-        ip = lp.reversion;
-        groups.clear();
-        consumed_this_pass = false;
+  LineBuilder line(buf, len);
+  const Field* f = lp.first.data();
+  const Field* end = f + lp.first.size();
+  size_t next = 0;
+  bool consumed = false;  // an item was taken in this pass
+  for (;; ++f) {
+    if (f == end) {
+      if (next < items.size() && lp.has_values && consumed) {
+        line.end_line();
+        f = lp.again.data() - 1;
+        end = lp.again.data() + lp.again.size();
+        consumed = false;
         continue;
       }
-      emit(line, true);
-      return;
+      break;
     }
-    const Code& c = codes[ip];
-    switch (c.op) {
-      case Op::Lit: {
-        const std::string_view s = lp.literal(c);
-        std::memcpy(place(s.size()), s.data(), s.size());
-        break;
-      }
-      case Op::X:
-        pos += static_cast<size_t>(c.n);
-        break;
-      case Op::T:
-        pos = static_cast<size_t>(c.n - 1);
-        break;
-      case Op::Slash:
-        emit(line, false);
-        line.clear();
-        pos = 0;
-        break;
-      case Op::Scale:
-        scale = c.n;
-        break;
-      case Op::Open:
-        groups.open(ip, c.n);
-        break;
-      case Op::Close:
-        ip = groups.close(ip);
-        break;
-      case Op::Dollar:
-        break;
-      default: {
-        if (next_item >= items.size()) {
-          emit(line, true);
-          return;
-        }
-        const Item& it = items[next_item++];
-        consumed_this_pass = true;
-        int w = c.w;
-        if (c.op == Op::A && w == 0) w = static_cast<int>(it.s.size());
-        put_value(place(static_cast<size_t>(w)), c, w, it, scale);
-        break;
-      }
+    if (f->kind == Kind::Lit) {
+      const std::string_view s = lp.literal(*f);
+      std::memcpy(line.at(*f, s.size()), s.data(), s.size());
+    } else if (f->kind == Kind::Slash) {
+      line.end_line();
+    } else {
+      if (next >= items.size()) break;  // the line ends at the first field without an item
+      const Item& it = items[next++];
+      consumed = true;
+      const int w = field_width(*f, it);
+      put_value(line.at(*f, static_cast<size_t>(w)), *f, w, it);
     }
-    ++ip;
   }
+  if (!lp.dollar) line.end_line();
+  return lp.dollar;
+}
+
+// Writes buf[0, len) to the unit: its lines end in "\n", the last one not when it is left open.
+void write_out(int lun, const std::string& buf, size_t len, bool open) {
+  write_line(lun, std::string_view(buf.data(), open ? len : len - 1), open);
 }
 
 }  // namespace
 
 void write_rec(int lun, const Layout& layout, std::span<const Item> items) {
-  static thread_local std::string line;
-  const bool open = LayoutAccess::of(layout).dollar;
-  run_write(layout, items, line, [&](const std::string& l, bool last) { write_line(lun, l, last && open); });
+  static thread_local std::string buf(512, ' ');
+  size_t len = 0;
+  const bool open = build(buf, len, layout, items);
+  write_out(lun, buf, len, open);
 }
 
 void format_rec(std::string& out, const Layout& layout, std::span<const Item> items) {
-  static thread_local std::string line;
-  out.clear();
-  bool first = true;
-  run_write(layout, items, line, [&](const std::string& l, bool) {
-    if (!first) out += '\n';
-    out += l;
-    first = false;
-  });
+  static thread_local std::string buf(512, ' ');
+  size_t len = 0;
+  if (!build(buf, len, layout, items)) --len;  // the lines joined by "\n"
+  out.assign(buf.data(), len);
 }
 
 void format_cell(std::string& cell, const Layout& layout, const Item& item) {
-  // A single value code (after optional scale codes) filling the whole cell.
-  int scale = 0;
-  for (const auto& c : LayoutAccess::of(layout).codes) {
-    if (c.op == Op::Scale) {
-      scale = c.n;
-      continue;
-    }
-    int w = c.w;
-    if (c.op == Op::A && w == 0) w = static_cast<int>(item.s.size());
+  // A single value field filling the whole cell.
+  for (const Field& f : LayoutAccess::of(layout).first) {
+    if (!is_value(f.kind)) continue;
+    const int w = field_width(f, item);
     if (static_cast<size_t>(w) != cell.size()) throw std::logic_error("format_cell: field and cell widths differ");
-    put_value(cell.data(), c, w, item, scale);
+    put_value(cell.data(), f, w, item);
     return;
   }
   throw std::logic_error("format_cell: layout without a field");
+}
+
+RecordWriter::RecordWriter(int lun) : lun_(lun), buf_(1 << 16, ' '), uncaught_(std::uncaught_exceptions()) {}
+
+RecordWriter::~RecordWriter() noexcept(false) {
+  if (std::uncaught_exceptions() == uncaught_) flush();
+}
+
+void RecordWriter::write(const Layout& layout, std::span<const Item> items) {
+  open_ = build(buf_, len_, layout, items);
+  if (len_ >= (1u << 16) - 1024) flush();
+}
+
+void RecordWriter::flush() {
+  const size_t n = len_;
+  len_ = 0;
+  if (n > 0) write_out(lun_, buf_, n, open_);
 }
 
 std::string value_text(float v) {
@@ -528,84 +529,71 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
   };
   if (!next()) return false;
   const auto& lp = LayoutAccess::of(layout);
-  const auto& codes = lp.codes;
-  GroupStack groups;
-  size_t pos = 0;
-  size_t ti = 0;
+  const Field* f = lp.first.data();
+  const Field* end = f + lp.first.size();
+  size_t text_end = 0;  // where the last A field of the text's own length ended
   const Target* tv = targets.begin();
   const size_t nt = targets.size();
-  size_t ip = 0;
+  size_t ti = 0;
   char field[kMaxWidth];
-  while (ti < nt) {
-    if (ip >= codes.size()) {  // reversion: a new line
+  for (; ti < nt; ++f) {
+    if (f == end) {  // reversion: a new line
       if (!lp.has_values) break;
       if (!next()) return false;
-      pos = 0;
-      groups.clear();
-      ip = lp.reversion;
+      f = lp.again.data() - 1;
+      end = lp.again.data() + lp.again.size();
+      text_end = 0;
       continue;
     }
-    const Code& c = codes[ip];
-    switch (c.op) {
-      case Op::X: pos += static_cast<size_t>(c.n); break;
-      case Op::T: pos = static_cast<size_t>(c.n - 1); break;
-      case Op::Slash:
-        if (!next()) return false;
-        pos = 0;
-        break;
-      case Op::Open: groups.open(ip, c.n); break;
-      case Op::Close: ip = groups.close(ip); break;
-      case Op::Lit:
-      case Op::Dollar:
-      case Op::Scale: break;
-      default: {
-        const Target& t = tv[ti++];
-        size_t w = static_cast<size_t>(c.w);
-        if (c.op == Op::A) {
-          if (t.kind != Target::Kind::Text) throw std::logic_error("A field needs a text target");
-          std::string& s = *t.s;
-          std::string_view cols = pos < line.size() ? line.substr(pos) : std::string_view();
-          if (w == 0) {
-            w = s.size();
-            assign_text(s, cols.substr(0, std::min(cols.size(), w)));
-          } else {
-            // w columns (blank beyond the line end); a shorter text takes the rightmost.
-            const std::string_view got = cols.substr(0, std::min(cols.size(), w));
-            const size_t from = s.size() < w ? w - s.size() : 0;
-            assign_text(s, from < got.size() ? got.substr(from) : std::string_view());
-          }
-          pos += w;
-          break;
-        }
-        // Numeric field: blanks ignored, all blank reads 0.
-        size_t n = 0;
-        for (size_t j = pos; j < pos + w && j < line.size(); ++j) {
-          if (line[j] != ' ' && n < sizeof field) field[n++] = line[j];
-        }
-        pos += w;
-        const std::string_view tok(field, n);
-        NumberForm form = NumberForm::ok;
-        if (t.kind == Target::Kind::Int) {
-          if (c.op != Op::I) throw std::logic_error("integer target needs an I field");
-          if (n == 0) *t.i = 0;
-          else if (!parse_int(tok, *t.i)) form = NumberForm::not_a_number;
-        } else if (t.kind == Target::Kind::Real) {
-          if (c.op == Op::I) throw std::logic_error("real target needs a real field");
-          if (n == 0) *t.r = 0.0f;
-          else form = parse_real(tok, c.d, *t.r);
-        } else {
-          throw std::logic_error("text target needs an A field");
-        }
-        if (form != NumberForm::ok) {
-          const std::string what = form == NumberForm::out_of_range ? kRealInRange : target_kind(t);
-          input_error(src.source_name(), src.line_number(),
-                      what + " in columns " + std::to_string(pos - w + 1) + "-" + std::to_string(pos),
-                      "\"" + std::string(tok) + "\"");
-        }
-        break;
-      }
+    if (f->kind == Kind::Lit) continue;
+    if (f->kind == Kind::Slash) {
+      if (!next()) return false;
+      text_end = 0;
+      continue;
     }
-    ++ip;
+    const Target& t = tv[ti++];
+    size_t pos = (f->after_text ? text_end : 0) + static_cast<size_t>(f->col);
+    size_t w = static_cast<size_t>(f->w);
+    if (f->kind == Kind::A) {
+      if (t.kind != Target::Kind::Text) throw std::logic_error("A field needs a text target");
+      std::string& s = *t.s;
+      std::string_view cols = pos < line.size() ? line.substr(pos) : std::string_view();
+      if (w == 0) {
+        w = s.size();
+        assign_text(s, cols.substr(0, std::min(cols.size(), w)));
+        text_end = pos + w;
+      } else {
+        // w columns (blank beyond the line end); a shorter text takes the rightmost.
+        const std::string_view got = cols.substr(0, std::min(cols.size(), w));
+        const size_t from = s.size() < w ? w - s.size() : 0;
+        assign_text(s, from < got.size() ? got.substr(from) : std::string_view());
+      }
+      continue;
+    }
+    // Numeric field: blanks ignored, all blank reads 0.
+    size_t n = 0;
+    for (size_t j = pos; j < pos + w && j < line.size(); ++j) {
+      if (line[j] != ' ') field[n++] = line[j];
+    }
+    const std::string_view tok(field, n);
+    NumberForm form = NumberForm::ok;
+    if (t.kind == Target::Kind::Int) {
+      if (f->kind != Kind::I) throw std::logic_error("integer target needs an I field");
+      if (n == 0) *t.i = 0;
+      else if (!parse_int(tok, *t.i)) form = NumberForm::not_a_number;
+    } else if (t.kind == Target::Kind::Real) {
+      if (f->kind == Kind::I) throw std::logic_error("real target needs a real field");
+      if (n == 0) *t.r = 0.0f;
+      else form = parse_real(tok, f->d, *t.r);
+    } else {
+      throw std::logic_error("text target needs an A field");
+    }
+    if (form != NumberForm::ok) {
+      const std::string what = form == NumberForm::out_of_range ? kRealInRange : target_kind(t);
+      input_error(src.source_name(), src.line_number(),
+                  what + " in columns " + std::to_string(pos + 1) + "-" + std::to_string(pos + w),
+                  "\"" + std::string(tok) + "\"");
+    }
   }
   return true;
 }

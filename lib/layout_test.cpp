@@ -97,6 +97,9 @@ TEST(Layout, TabsAndSlash) {
             "       1 -1.0000E+00  2.0000E+00");
   EXPECT_EQ(format_rec(Layout("\" a = \", I2, /, \" b = \", F4.1"), {1, 2.0f}), " a =  1\n b =  2.0");
   EXPECT_EQ(format_rec(Layout("A, 5X"), {"x"}), "x");
+  // $ after a slash leaves the empty line after it open.
+  EXPECT_EQ(format_rec(Layout("\" a\", /, $"), {}), " a\n");
+  EXPECT_EQ(format_rec(Layout("\" a\", $"), {}), " a");
 }
 
 TEST(Layout, FormatCellWritesIntoFixedText) {
@@ -104,6 +107,74 @@ TEST(Layout, FormatCellWritesIntoFixedText) {
   std::string cell(11, '?');
   format_cell(cell, es, 2.5f);
   EXPECT_EQ(cell, "2.50000E+00");
+  std::string narrow(10, '?');
+  EXPECT_THROW(format_cell(narrow, es, 2.5f), std::logic_error);  // the field and the text differ in width
+  EXPECT_EQ(narrow, std::string(10, '?'));
+}
+
+// A cell item: the real written by its cell layout straight into the A field.
+TEST(Layout, CellItemsFillTheirTextFields) {
+  static const Layout row("3(1X, A11)");
+  static const Layout es("ES11.5");
+  EXPECT_EQ(format_rec(row, {Item::cell(es, 150.0f), "NA", Item::cell(es, -1.5f)}),
+            " 1.50000E+02          NA ***********");
+  EXPECT_EQ(format_rec(Layout("A, \"|\""), {Item::cell(es, 0.0f)}), "0.00000E+00|");  // A of its own width
+  EXPECT_EQ(format_rec(Layout("A6"), {Item::cell(Layout("F6.2"), 2.5f)}), "  2.50");
+  EXPECT_THROW(format_rec(Layout("A10"), {Item::cell(es, 1.0f)}), std::logic_error);         // widths differ
+  EXPECT_THROW(format_rec(row, {Item::cell(Layout("2ES11.5"), 1.0f)}), std::logic_error);    // not one field
+  EXPECT_THROW(format_rec(Layout("ES11.5"), {Item::cell(es, 1.0f)}), std::logic_error);      // not in an A field
+}
+
+// Columns after a text of its own length count from its end; T counts from
+// the start of the line again, and a field written over earlier ones replaces
+// their columns.
+TEST(Layout, ColumnsAfterATextOfItsOwnLength) {
+  EXPECT_EQ(format_rec(Layout("A, 2X, I2, T3, I2"), {"abcdef", 7, 5}), "ab 5ef   7");
+  EXPECT_EQ(format_rec(Layout("A, A, 1X, I1"), {"ab", "cde", 4}), "abcde 4");
+  // A literal's columns are passed over on input, as on output: a line reads back.
+  float x = 0;
+  const std::string written = format_rec(Layout("\" x = \", F5.1"), {2.5f});
+  TextSource lit(written, "t", 1);
+  read_rec(lit, Layout("\" x = \", F5.1"), {&x});
+  EXPECT_EQ(x, 2.5f);
+  TextSource src("name   12", "t", 1);
+  std::string s(4, ' ');
+  int i = 0;
+  read_rec(src, Layout("A, 3X, I2"), {&s, &i});
+  EXPECT_EQ(s, "name");
+  EXPECT_EQ(i, 12);
+}
+
+using RecordWriterFile = InFolder;
+
+// Records gathered in one buffer come out as the same lines as one write per
+// record, in large pieces; what is left goes out at flush or at the end.
+TEST_F(RecordWriterFile, WritesTheSameLinesAsWriteRec) {
+  static const Layout row("1X, I3, 1X, ES10.3");
+  static const Layout two("\" a = \", I2, /, \" b = \", F4.1");
+  static const Layout open_line("\" prompt: \", $");
+  int lun = 0;
+  get_lun(lun);
+  open_write(lun, "direct");
+  for (int i = 0; i < 3000; ++i) write_rec(lun, row, {i, static_cast<float>(i) * 0.5f});
+  write_rec(lun, two, {1, 2.0f});
+  write_rec(lun, open_line, {});
+  write_rec(lun, row, {1, 1.0f});
+  close_unit(lun);
+  get_lun(lun);
+  open_write(lun, "buffered");
+  {
+    RecordWriter out(lun);
+    for (int i = 0; i < 3000; ++i) out.write(row, {i, static_cast<float>(i) * 0.5f});
+    out.write(two, {1, 2.0f});
+    out.flush();
+    out.write(open_line, {});
+    out.write(row, {1, 1.0f});
+  }
+  close_unit(lun);
+  EXPECT_EQ(read("buffered"), read("direct"));
+  EXPECT_EQ(read("direct").substr(0, 32), "   0  0.000E+00\n   1  5.000E-01\n");
+  EXPECT_NE(read("direct").find("\n a =  1\n b =  2.0\n prompt:    1  1.000E+00\n"), std::string::npos);
 }
 
 TEST(Layout, MalformedLayoutIsAProgrammingError) {
@@ -118,11 +189,12 @@ TEST(Layout, RefusesWhatTheWriterCannotHold) {
   const std::string deep = std::string(17, '(') + "I1" + std::string(17, ')');
   for (const std::string& bad : std::vector<std::string>{"E40.29E40", "ES12.3E10", "ES12.3E0", "99999999999X", "10001X", "T10001", "T99999999999",
         "10001(I1)", "0(I1)", "0I5", "10001I1", "I0", "F0.0", "ES1001.5", "F10.1001", "A1001", "2P, E10.3",
-        "E5.0", "2(E5.0)", "1P, 2(E5.0, 0P)", "1P, E9.0, P", deep}) {
+        "E5.0", "2(E5.0)", "1P, 2(E5.0, 0P)", "1P, 2(E9.0), 0P", "10000X, I1", "2(5000X), I1",
+        "11(10000(/))", deep}) {
     EXPECT_THROW(Layout{bad}, std::logic_error) << bad;
   }
   // The limits themselves are held.
-  for (const char* good : {"10000X, I1", "T10000, I1", "10000(I1)", "ES1000.990", "F1000.999", "A1000",
+  for (const char* good : {"9999X, I1", "T10000, I1", "10000(I1)", "1P, E9.0, P", "ES1000.990", "F1000.999", "A1000",
                            "ES23.10E9", "1P, E5.0", "1P, 2(E5.0)"}) {
     EXPECT_NO_THROW(Layout{good}) << good;
   }

@@ -34,9 +34,10 @@ bool parse_int(std::string_view t, int& value) {
 
 NumberForm parse_real(std::string_view t, int implied, float& value) {
   // [sign] digits [. digits] [exponent], taken as the integer of its
-  // significant digits times a power of ten.  Past kMaxSig digits one sticky
-  // digit stands for the rest: no float lies between the rounding points
-  // that this could cross, so the nearest float stays the same.
+  // significant digits times a power of ten.  Past kMaxSig digits a sticky 1
+  // stands for the rest: every midpoint between two floats has fewer
+  // significant digits, so the value cut there and the value as written lie
+  // on the same side of each midpoint and round to the same float.
   constexpr int kMaxSig = 120;
   char buf[kMaxSig + 32];
   int n = 0;            // significant digits kept in buf

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "builtin_eta_table.h"
 #include "freeformat.h"
@@ -101,68 +100,76 @@ void write_debug_ndx(int nu_debug, int ndx) {
   qwl::write_free(nu_debug, {});
 }
 
-void write_qwlcalc_rows(int nu_out, const QwlcalcValues& v, const qwl::piecewise_continuous_model& model, int ndepths,
-                        const qwl::constant_velocity_model& cvm) {
-  static const Layout row("28(1X, A11)");
-  static const Layout cell("ES11.5");
-  std::array<std::string, NCELLS + 1> cbuf;  // cells 1..28, 11 characters each
-  cbuf.fill(kNA);
-  std::vector<Item> items;  // views of the cells, made once per file
-  items.reserve(NCELLS);
-  for (int c = 1; c <= NCELLS; ++c) items.emplace_back(std::string_view(cbuf[static_cast<size_t>(c)]));
-
+void qwlcalc_row_cells(const QwlcalcValues& v, const qwl::piecewise_continuous_model& model, int ndepths,
+                       const qwl::constant_velocity_model& cvm, int i, QwlcalcRow& row) {
+  row.filled.fill(false);
+  auto put = [&](int c, float value) {
+    row.value[static_cast<size_t>(c)] = value;
+    row.filled[static_cast<size_t>(c)] = true;
+  };
   const double to_other = v.mps ? 1.0 / 1000.0 : 1000.0;
   const double slowness_num = v.mps ? 1000.0 : 1.0;  // ms/m in both units
-  const float kappa18 = kappa_sum(cvm);
   const float fmin = cvm.fmin4OrigModel;
-  const int nout = cvm.nout;
-  const int ndx = row_count(ndepths, cvm);
-  auto put = [&](int c, float value) { qwl::format_cell(cbuf[static_cast<size_t>(c)], cell, Item(value)); };
-
-  for (int i = 1; i <= ndx; ++i) {
-    for (int c = 1; c <= NCELLS; ++c) cbuf[static_cast<size_t>(c)] = kNA;  // copies into the same storage
-    const auto k = static_cast<size_t>(i);
-    if (i <= ndepths) {
-      const float vel = model.vel[k];
-      put(1, model.depth[k]);
-      put(2, vel);
-      put(3, model.dens[k]);
-      put(4, model.qi[k]);
-      put(21, f32(model.depth[k] * to_other));
-      put(22, f32(vel * to_other));
-      put(23, f32(slowness_num / vel));
-    }
-    if (i <= nout) {
-      const float freq = cvm.freq_out[k];
-      const float amp = cvm.amp_out[k];
-      const float vel_layer = cvm.vel_layer[k];
-      put(5, cvm.d2lyrbot[k]);
-      put(6, cvm.tt2lyrbot[k]);
-      put(7, cvm.thick_layer[k]);
-      put(8, vel_layer);
-      put(9, cvm.dens_layer[k]);
-      put(10, cvm.qi_layer[k]);
-      const float slowness_layer = f32(slowness_num / vel_layer);
-      put(11, slowness_layer);
-      put(12, f32(static_cast<double>(cvm.tt2lyrbot[k]) - cvm.tt2lyrbot[k - 1]));
-      put(13, cvm.avgvel2lyrbot[k]);
-      put(14, cvm.avgdens2lyrbot[k]);
-      put(15, cvm.avgaoi2lyrbot[k]);
-      put(16, freq);
-      put(17, amp);
-      put(18, kappa18);
-      put(19, cvm.ampxkappa_out[k]);
-      put(20, fmin);
-      const float etaFromFunction = qwl::EtaForSRImodFromFunction(freq, fmin);
-      put(24, etaFromFunction);
-      put(25, f32(std::pow(static_cast<double>(amp), 2.0 * etaFromFunction)));
-      const float EtaFromCSV = qwl::EtaForSRImodFromCSV(freq, fmin, alogfFromEtaCSV, meanEtaFromFile, nEtaCSV);
-      put(26, EtaFromCSV);
-      put(27, f32(std::pow(static_cast<double>(amp), 2.0 * EtaFromCSV)));
-      put(28, f32(static_cast<double>(freq) / fmin));
-    }
-    qwl::write_rec(nu_out, row, std::span<const Item>(items));
+  const auto k = static_cast<size_t>(i);
+  if (i <= ndepths) {
+    const float vel = model.vel[k];
+    put(1, model.depth[k]);
+    put(2, vel);
+    put(3, model.dens[k]);
+    put(4, model.qi[k]);
+    put(21, f32(model.depth[k] * to_other));
+    put(22, f32(vel * to_other));
+    put(23, f32(slowness_num / vel));
   }
+  if (i <= cvm.nout) {
+    const float freq = cvm.freq_out[k];
+    const float amp = cvm.amp_out[k];
+    const float vel_layer = cvm.vel_layer[k];
+    put(5, cvm.d2lyrbot[k]);
+    put(6, cvm.tt2lyrbot[k]);
+    put(7, cvm.thick_layer[k]);
+    put(8, vel_layer);
+    put(9, cvm.dens_layer[k]);
+    put(10, cvm.qi_layer[k]);
+    const float slowness_layer = f32(slowness_num / vel_layer);
+    put(11, slowness_layer);
+    put(12, f32(static_cast<double>(cvm.tt2lyrbot[k]) - cvm.tt2lyrbot[k - 1]));
+    put(13, cvm.avgvel2lyrbot[k]);
+    put(14, cvm.avgdens2lyrbot[k]);
+    put(15, cvm.avgaoi2lyrbot[k]);
+    put(16, freq);
+    put(17, amp);
+    put(18, kappa_sum(cvm));
+    put(19, cvm.ampxkappa_out[k]);
+    put(20, fmin);
+    const float etaFromFunction = qwl::EtaForSRImodFromFunction(freq, fmin);
+    put(24, etaFromFunction);
+    put(25, f32(std::pow(static_cast<double>(amp), 2.0 * etaFromFunction)));
+    const float EtaFromCSV = qwl::EtaForSRImodFromCSV(freq, fmin, alogfFromEtaCSV, meanEtaFromFile, nEtaCSV);
+    put(26, EtaFromCSV);
+    put(27, f32(std::pow(static_cast<double>(amp), 2.0 * EtaFromCSV)));
+    put(28, f32(static_cast<double>(freq) / fmin));
+  }
+}
+
+void write_qwlcalc_rows(int nu_out, const QwlcalcValues& v, const qwl::piecewise_continuous_model& model, int ndepths,
+                        const qwl::constant_velocity_model& cvm) {
+  // Each row: 28 cells of 11 characters, a filled cell holding its value
+  // written with ES11.5, straight into the row.
+  static const Layout row("28(1X, A11)");
+  static const Layout cell("ES11.5");
+  const Item na(kNA);
+  std::array<Item, NCELLS> cbuf{na, na, na, na, na, na, na, na, na, na, na, na, na, na,
+                                na, na, na, na, na, na, na, na, na, na, na, na, na, na};
+  QwlcalcRow values;
+  qwl::RecordWriter out(nu_out);
+  const int ndx = row_count(ndepths, cvm);
+  for (int i = 1; i <= ndx; ++i) {
+    qwlcalc_row_cells(v, model, ndepths, cvm, i, values);
+    for (size_t c = 1; c <= NCELLS; ++c) cbuf[c - 1] = values.filled[c] ? Item::cell(cell, values.value[c]) : na;
+    out.write(row, cbuf);
+  }
+  out.flush();
 }
 
 }  // namespace qwlrun

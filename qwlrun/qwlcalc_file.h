@@ -3,6 +3,7 @@
 // more.  fullresprep and gainquot read it at fixed lines and columns.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,15 @@ inline int row_count(int ndepths, const qwl::constant_velocity_model& cvm) {
 
 // The three "debug.out" lines of a model: empty, " ndx = " and the count, empty.
 void write_debug_ndx(int nu_debug, int ndx);
+
+// The cells of row i, 1 to 28: the value of each cell the row fills, every
+// result stored as a 4-byte real; the others are "         NA".
+struct QwlcalcRow {
+  std::array<float, 29> value{};
+  std::array<bool, 29> filled{};
+};
+void qwlcalc_row_cells(const QwlcalcValues& v, const qwl::piecewise_continuous_model& model, int ndepths,
+                       const qwl::constant_velocity_model& cvm, int i, QwlcalcRow& row);
 
 // Rows 1 to ndx: points 1..ndepths of `model`, layers 1..nout of `cvm`, both
 // eta functions per layer with the built-in table; "         NA" elsewhere.
