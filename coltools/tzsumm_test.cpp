@@ -81,7 +81,14 @@ TEST(Tzsumm, RowsWrittenBeforeABadFileRemain) {
   EXPECT_EQ(dir.lines("summ.out").size(), 2u);
 }
 
-// Profile files written by tzprof from the bundled example models.
+// Profile files written by tzprof from the bundled example models, with vref
+// 760, rows every 1 m to 40 m and a last row at the model bottom (41 rows).
+// pc_profile.vel: velocity linear between its points, so each segment takes
+// ln(v2/v1)/slope; to 30 m that is 0.110832 s (v30 = 30/0.110832 = 270.68),
+// to the bottom at 200 m 0.336805 s, so fqtr = 1/(4 0.336805) = 0.742269 and
+// Tqtr = 1.347.  layered_d2b.vel: 4/200 + 8/300 + 18/420 = 0.0895238 s to 30 m
+// (v30 = 335.11), plus 30/600 + 40/850 to the bottom at 100 m, 0.186583 s, so
+// fqtr = 1.33989 and Tqtr = 0.746.  Both bottoms lie below 30 m: no d_xtrap.
 TEST(Tzsumm, ReadsProfileFilesWrittenByTzprof) {
   TempDir dir;
   for (const char* f : {"tzprof_for_coltools.ctl", "pc_profile.vel", "layered_d2b.vel"}) {
@@ -92,17 +99,10 @@ TEST(Tzsumm, ReadsProfileFilesWrittenByTzprof) {
   dir.write("tzsumm.ctl", control({"pc_profile.vel.tz", "layered_d2b.vel.tz"}, false));
   auto r = run_program(EXE_PATH, dir.path(), "\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  static const qwl::Layout values("1X, I4, 1X, F6.1, 4X, F4.1, 1X, F6.1, 1X, F6.1, 1X, F7.3, 1X, F7.3");
-  std::vector<std::string> expected = {kHead};
-  for (const char* model : {"pc_profile.vel", "layered_d2b.vel"}) {
-    const auto f = dir.lines(std::string(model) + ".tz");
-    const auto& l7 = f[6];
-    const float fqtr = std::stof(f.back().substr(78, 13));
-    expected.push_back(name60(model) + qwl::format_rec(values, {std::stoi(l7.substr(2, 4)), std::stof(l7.substr(6, 13)),
-                                                                std::stof(l7.substr(19, 13)), std::stof(l7.substr(32, 13)),
-                                                                std::stof(l7.substr(45, 13)), fqtr, 1.0f / fqtr}));
-  }
-  EXPECT_EQ(dir.lines("summ.out"), expected);
+  EXPECT_EQ(dir.lines("summ.out"),
+            (std::vector<std::string>{kHead,
+                                      name60("pc_profile.vel") + "   41  200.0     0.0  270.7  760.0   0.742   1.347",
+                                      name60("layered_d2b.vel") + "   41  100.0     0.0  335.1  760.0   1.340   0.746"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "capacities.h"
+#include "constants.h"
 #include "errors.h"
 #include "freeformat.h"
 #include "numeric.h"
@@ -67,9 +68,7 @@ void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& tabl
   ctl.numbers({&c.vel_ref, &c.dens_ref_in});              // 20
   if (!(c.vel_ref > 0.0f)) ctl.refuse("a half-space velocity vel_ref above 0", qwl::value_text(c.vel_ref));
   ctl.numbers({&c.aoi_src});                              // 21
-  const float pi = static_cast<float>(4.0 * std::atan(1.0));
-  const float d2r = static_cast<float>(static_cast<double>(pi) / 180.0);
-  c.p = static_cast<float>(std::sin(static_cast<double>(d2r) * c.aoi_src) / c.vel_ref);
+  c.p = static_cast<float>(std::sin(static_cast<double>(qwl::d2r) * c.aoi_src) / c.vel_ref);
   ctl.numbers({&r.zdepth});                               // 22
   if (!(r.zdepth >= 0.0f)) {
     ctl.refuse("a receiver depth zdepth of 0 or more (0 = free surface)", qwl::value_text(r.zdepth));

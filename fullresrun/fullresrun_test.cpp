@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "fr_files.h"
-#include "layout.h"
-#include "velocity.h"
 #include "program_runner.h"
 
 namespace {
@@ -407,10 +405,10 @@ TEST(FullresrunRun, ComputedHalfspaceDensity) {
   ctl.list = {"site1.vel"};
   const RunResult r = run(dir, ctl);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  std::string units = "MPS       ";
-  float dd_dv = 0.0f;
-  const float rho = qwl::density(800.0f, false, 0.0f, 0.0f, 0.0f, 0.0f, dd_dv, units);
-  const std::string line = qwl::format_rec(qwl::Layout(R"(" Substratum density =", F10.4)"), {rho});
+  // 800 m/s is 0.8 km/s, between 0.3 and 3.55: vp = 0.9409 + 2.0947 (0.8)
+  // - 0.8206 (0.8)^2 + 0.2683 (0.8)^3 - 0.0251 (0.8)^4 = 2.21856, and the
+  // density 1.74 vp^0.25 = 2.12357 is shown as F10.4 after the text.
+  const std::string line = " Substratum density =    2.1236";
   EXPECT_EQ(dir.lines("site1.vel.FrAmps.out")[15], line);
   EXPECT_EQ(dir.lines("site1.vel.SriAmps.out")[15], line);
   EXPECT_EQ(dir.lines("site1.vel.FrModelAndAmps.out")[22], line);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "constants.h"
 #include "errors.h"
 
 namespace qwl {
@@ -29,7 +30,6 @@ void fork(int LX, std::complex<float>* CX, float SIGNI) {
   if (LX < 1 || (LX & (LX - 1)) != 0) {
     input_error("", 0, "a transform length that is a power of two", std::to_string(LX));
   }
-  const float pi = static_cast<float>(4.0 * std::atan(1.0));
   const float sc = static_cast<float>(std::sqrt(static_cast<double>(1.0f / static_cast<float>(LX))));
 
   // Bit-reversal permutation; every element is scaled exactly once.

@@ -45,7 +45,6 @@ int run(ControlFile& ctl) {
   std::string f_sum = blank_text(200), f_fs = blank_text(200), f_out = blank_text(200);
   int nc_f_sum = 0, nc_f_fs = 0, nc_f_out = 0;
   float tshift = 0.0f;
-  const float twopi = static_cast<float>(8.0 * std::atan(1.0));
 
   ctl.check_date();
   ctl.output(f_sum, nc_f_sum);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "constants.h"
 #include "errors.h"
 
 namespace qwl {
@@ -36,8 +37,7 @@ void distaz(float wlongsign, float alat, float along, float blat, float blong, f
     baz = 0.0f;
     return;
   }
-  const float pi = static_cast<float>(4.0 * std::atan(1.0));
-  const float dtor = static_cast<float>(static_cast<double>(pi) / 180.0);
+  const float dtor = d2r;
   auto f = [](double v) { return static_cast<float>(v); };
 
   float alatr = f(static_cast<double>(alat) * dtor);

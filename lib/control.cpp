@@ -1,5 +1,7 @@
 #include "control.h"
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
 
 #include "errors.h"
@@ -16,33 +18,104 @@ using DR = DefaultRule;
 using DM = DateMessage;
 using LV = ListVariant;
 
-// The programs' values, in the order of the Program enumeration.
-const ProgramValues kValues[] = {
-    {"qwlrun", true, "   Enter name of control file (cr=qwlrun.ctl; ctl-brk to quit): ", PS::open_line, 120,
-     DR::first_four_blank, "qwlrun.ctl", false, "07/09/18", DM::two_line, LV::stop_or_end, 120, true, false, 200,
-     100, 120, "MODEL FILE"},
-    {"fullresrun", true, "   Enter name of control file (cr=fullresrun.ctl; ctl-brk to quit): ", PS::open_line, 120,
-     DR::first_four_blank, "fullresrun.ctl", false, "02/06/24", DM::two_line, LV::stop_or_end, 120, true, false, 200,
-     100, 120, "MODEL FILE"},
-    {"gainquot", true, "   Enter name of control file (cr=gainquot.ctl; ctl-brk to quit): ", PS::open_line, 200,
-     DR::first_four_blank, "gainquot.ctl", false, nullptr, DM::none, LV::stop_only, 80, false, true, 50, 100, 80, "FILE"},
-    {"slabfit", false, " Enter name of control file (Enter = slabfit.ctl; ctl-brk to quit): ", PS::open_line, 40,
-     DR::all_blank, "slabfit.ctl", false, "09/16/21", DM::two_line, LV::pairs, 200, true, false, 50, 80, 200, "MODEL FILE"},
-    {"tzprof", false, " Enter name of control file (Enter = tzprof.ctl; ctl-brk to quit): ", PS::open_line, 40,
-     DR::all_blank, "tzprof.ctl", false, "02/12/16", DM::two_line, LV::stop_or_end, 200, true, false, 50, 80, 200, "MODEL FILE"},
-    {"greentrace", false, " Enter name of control file (\"Enter\" = greentrace.ctl; ctl-brk to quit): ", PS::own_line,
-     200, DR::blank_after_trimming, "greentrace.ctl", true, "12/20/15", DM::greentrace, LV::none, 0, false, false, 60,
-     100, 200, "FILE"},
-    {"stepcols", false, " Enter name of control file (cr = stepcols.ctl; ctl-brk to quit): ", PS::open_line, 80,
-     DR::all_blank, "stepcols.ctl", false, "12/15/14", DM::two_line, LV::stop_only, 100, false, true, 50, 80, 100, "FILE"},
-    {"tzcols", false, " Enter name of control file (cr = tzcols.ctl; ctl-brk to quit): ", PS::open_line, 80,
-     DR::all_blank, "tzcols.ctl", false, nullptr, DM::none, LV::stop_only, 100, false, true, 50, 80, 100, "FILE"},
-    {"fullresprep", false, " Enter name of control file (cr=fullresprep.ctl; ctl-brk to quit): ", PS::open_line, 300,
-     DR::first_four_blank, "fullresprep.ctl", false, "09/09/11", DM::fullresprep, LV::none, 0, false, false, 200, 100,
-     300, "FILE"},
-    {"tzsumm", false, " Enter name of control file (cr = tzsumm.ctl; ctl-brk to quit): ", PS::open_line, 80,
-     DR::all_blank, "tzsumm.ctl", false, nullptr, DM::none, LV::stop_or_end, 100, false, false, 50, 80, 100, "FILE"},
+// The programs' values: one row per program, in the order of the Program
+// enumeration, each row naming its program.
+struct Row {
+  Program program;
+  ProgramValues values;
 };
+
+constexpr Row kRows[] = {
+    {.program = Program::qwlrun,
+     .values = {.name = "qwlrun", .empty_line_first = true,
+                .prompt = "   Enter name of control file (cr=qwlrun.ctl; ctl-brk to quit): ",
+                .prompt_style = PS::open_line, .answer_width = 120, .default_rule = DR::first_four_blank,
+                .default_name = "qwlrun.ctl", .greentrace_not_found = false,
+                .date = "07/09/18", .date_message = DM::two_line,
+                .list = LV::stop_or_end, .list_width = 120, .passes_over = true, .close_at_stop = false,
+                .comment_lines = 200, .comment_chars = 100, .yes_no_width = 120, .listed_kind = "MODEL FILE"}},
+    {.program = Program::fullresrun,
+     .values = {.name = "fullresrun", .empty_line_first = true,
+                .prompt = "   Enter name of control file (cr=fullresrun.ctl; ctl-brk to quit): ",
+                .prompt_style = PS::open_line, .answer_width = 120, .default_rule = DR::first_four_blank,
+                .default_name = "fullresrun.ctl", .greentrace_not_found = false,
+                .date = "02/06/24", .date_message = DM::two_line,
+                .list = LV::stop_or_end, .list_width = 120, .passes_over = true, .close_at_stop = false,
+                .comment_lines = 200, .comment_chars = 100, .yes_no_width = 120, .listed_kind = "MODEL FILE"}},
+    {.program = Program::gainquot,
+     .values = {.name = "gainquot", .empty_line_first = true,
+                .prompt = "   Enter name of control file (cr=gainquot.ctl; ctl-brk to quit): ",
+                .prompt_style = PS::open_line, .answer_width = 200, .default_rule = DR::first_four_blank,
+                .default_name = "gainquot.ctl", .greentrace_not_found = false,
+                .date = nullptr, .date_message = DM::none,
+                .list = LV::stop_only, .list_width = 80, .passes_over = false, .close_at_stop = true,
+                .comment_lines = 50, .comment_chars = 100, .yes_no_width = 80, .listed_kind = "FILE"}},
+    {.program = Program::slabfit,
+     .values = {.name = "slabfit", .empty_line_first = false,
+                .prompt = " Enter name of control file (Enter = slabfit.ctl; ctl-brk to quit): ",
+                .prompt_style = PS::open_line, .answer_width = 40, .default_rule = DR::all_blank,
+                .default_name = "slabfit.ctl", .greentrace_not_found = false,
+                .date = "09/16/21", .date_message = DM::two_line,
+                .list = LV::pairs, .list_width = 200, .passes_over = true, .close_at_stop = false,
+                .comment_lines = 50, .comment_chars = 80, .yes_no_width = 200, .listed_kind = "MODEL FILE"}},
+    {.program = Program::tzprof,
+     .values = {.name = "tzprof", .empty_line_first = false,
+                .prompt = " Enter name of control file (Enter = tzprof.ctl; ctl-brk to quit): ",
+                .prompt_style = PS::open_line, .answer_width = 40, .default_rule = DR::all_blank,
+                .default_name = "tzprof.ctl", .greentrace_not_found = false,
+                .date = "02/12/16", .date_message = DM::two_line,
+                .list = LV::stop_or_end, .list_width = 200, .passes_over = true, .close_at_stop = false,
+                .comment_lines = 50, .comment_chars = 80, .yes_no_width = 200, .listed_kind = "MODEL FILE"}},
+    {.program = Program::greentrace,
+     .values = {.name = "greentrace", .empty_line_first = false,
+                .prompt = " Enter name of control file (\"Enter\" = greentrace.ctl; ctl-brk to quit): ",
+                .prompt_style = PS::own_line, .answer_width = 200, .default_rule = DR::blank_after_trimming,
+                .default_name = "greentrace.ctl", .greentrace_not_found = true,
+                .date = "12/20/15", .date_message = DM::greentrace,
+                .list = LV::none, .list_width = 0, .passes_over = false, .close_at_stop = false,
+                .comment_lines = 60, .comment_chars = 100, .yes_no_width = 200, .listed_kind = "FILE"}},
+    {.program = Program::stepcols,
+     .values = {.name = "stepcols", .empty_line_first = false,
+                .prompt = " Enter name of control file (cr = stepcols.ctl; ctl-brk to quit): ",
+                .prompt_style = PS::open_line, .answer_width = 80, .default_rule = DR::all_blank,
+                .default_name = "stepcols.ctl", .greentrace_not_found = false,
+                .date = "12/15/14", .date_message = DM::two_line,
+                .list = LV::stop_only, .list_width = 100, .passes_over = false, .close_at_stop = true,
+                .comment_lines = 50, .comment_chars = 80, .yes_no_width = 100, .listed_kind = "FILE"}},
+    {.program = Program::tzcols,
+     .values = {.name = "tzcols", .empty_line_first = false,
+                .prompt = " Enter name of control file (cr = tzcols.ctl; ctl-brk to quit): ",
+                .prompt_style = PS::open_line, .answer_width = 80, .default_rule = DR::all_blank,
+                .default_name = "tzcols.ctl", .greentrace_not_found = false,
+                .date = nullptr, .date_message = DM::none,
+                .list = LV::stop_only, .list_width = 100, .passes_over = false, .close_at_stop = true,
+                .comment_lines = 50, .comment_chars = 80, .yes_no_width = 100, .listed_kind = "FILE"}},
+    {.program = Program::fullresprep,
+     .values = {.name = "fullresprep", .empty_line_first = false,
+                .prompt = " Enter name of control file (cr=fullresprep.ctl; ctl-brk to quit): ",
+                .prompt_style = PS::open_line, .answer_width = 300, .default_rule = DR::first_four_blank,
+                .default_name = "fullresprep.ctl", .greentrace_not_found = false,
+                .date = "09/09/11", .date_message = DM::fullresprep,
+                .list = LV::none, .list_width = 0, .passes_over = false, .close_at_stop = false,
+                .comment_lines = 200, .comment_chars = 100, .yes_no_width = 300, .listed_kind = "FILE"}},
+    {.program = Program::tzsumm,
+     .values = {.name = "tzsumm", .empty_line_first = false,
+                .prompt = " Enter name of control file (cr = tzsumm.ctl; ctl-brk to quit): ",
+                .prompt_style = PS::open_line, .answer_width = 80, .default_rule = DR::all_blank,
+                .default_name = "tzsumm.ctl", .greentrace_not_found = false,
+                .date = nullptr, .date_message = DM::none,
+                .list = LV::stop_or_end, .list_width = 100, .passes_over = false, .close_at_stop = false,
+                .comment_lines = 50, .comment_chars = 80, .yes_no_width = 100, .listed_kind = "FILE"}},
+};
+
+constexpr bool rows_in_enumeration_order() {
+  for (std::size_t i = 0; i < std::size(kRows); ++i) {
+    if (kRows[i].program != static_cast<Program>(i)) return false;
+  }
+  return true;
+}
+static_assert(std::size(kRows) == static_cast<std::size_t>(Program::tzsumm) + 1, "one row for every program");
+static_assert(rows_in_enumeration_order(), "each program's row at the place of its enumerator");
 
 // Thrown while the control file is read ahead, when its reading is done.
 struct ReadAheadDone {};
@@ -51,7 +124,9 @@ std::string named_on_line(long line) { return "the file named on line " + std::t
 
 }  // namespace
 
-const ProgramValues& program_values(Program program) { return kValues[static_cast<int>(program)]; }
+const ProgramValues& program_values(Program program) {
+  return kRows[static_cast<std::size_t>(program)].values;
+}
 
 ControlFile::ControlFile(Program program)
     : values_(program_values(program)),

@@ -29,6 +29,7 @@
 
 namespace qwl {
 
+// tzsumm stays last: the table of values in control.cpp is checked against it.
 enum class Program { qwlrun, fullresrun, gainquot, slabfit, tzprof, greentrace, stepcols, tzcols, fullresprep, tzsumm };
 
 enum class PromptStyle { open_line, own_line };

@@ -177,24 +177,32 @@ TEST_F(Control, StopMatchingAndLineWidth) {
 }
 
 TEST_F(Control, StopOnlyListNeedsStop) {
-  ControlFile ctl(Program::tzcols);
-  open_ctl(ctl, "! list\nabsent\n! not passed over\n");
-  ctl.comments();
-  std::string name(100, ' ');
-  int nc = 0;
-  // The "!" line is taken as a name and reported missing; then the end of the
-  // file before a STOP line is an input error.
-  EXPECT_THROW(ctl.next_file(name, nc), InputError);
-  EXPECT_NE(console_output().find(" ******* FILE ! not passed over DOES NOT EXIST ******* "), std::string::npos);
-}
-
-TEST_F(Control, StopOnlyListEndOfFileIsAnInputError) {
-  ControlFile ctl(Program::tzcols);
-  open_ctl(ctl, "! list\n");
-  ctl.comments();
-  std::string name(100, ' ');
-  int nc = 0;
-  EXPECT_THROW(ctl.next_file(name, nc), InputError);
+  // The end of the file before a STOP line is an input error, whether the list
+  // is empty or not.  A "!" line is not passed over: it is taken as a name and
+  // reported missing before the end is reached.
+  struct Case { const char* text; long line; const char* reported; };
+  const Case cases[] = {{"! list\n", 2, nullptr},
+                        {"! list\nabsent\n! not passed over\n", 4, " ******* FILE ! not passed over DOES NOT EXIST ******* "}};
+  for (const Case& c : cases) {
+    ControlFile ctl(Program::tzcols);
+    open_ctl(ctl, c.text);
+    ctl.comments();
+    std::string name(100, ' ');
+    int nc = 0;
+    try {
+      ctl.next_file(name, nc);
+      ADD_FAILURE() << "no input error for " << c.text;
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.line(), c.line) << c.text;
+      EXPECT_EQ(e.found(), "the end of the file") << c.text;
+    }
+    const std::string out = console_output();
+    if (c.reported) {
+      EXPECT_NE(out.find(c.reported), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.find("DOES NOT EXIST"), std::string::npos) << out;
+    }
+  }
 }
 
 TEST_F(Control, SlabfitPairs) {

@@ -136,6 +136,41 @@ TEST_F(FreeFormat, OutOfRangeRealIsAnInputErrorWhateverTheBranch) {
   EXPECT_TRUE(std::signbit(b));
 }
 
+TEST_F(FreeFormat, ValueAfterTheFirstEquals) {
+  write("f", "  nlay_in = 12\n7 layers\nfhigh = 2.5E+01, 9\nnlay = 3 = 4\n");
+  const int lun = open_in("f");
+  int n = 0;
+  read_after_equals(lun, 200, &n, "the count");
+  EXPECT_EQ(n, 12);
+  read_after_equals(lun, 200, &n, "the count");  // no "=": the whole line
+  EXPECT_EQ(n, 7);
+  float f = 0;
+  read_after_equals(lun, 200, &f, "the frequency");  // the rest of the line dropped
+  EXPECT_EQ(f, 25.0f);
+  read_after_equals(lun, 200, &n, "the count");  // the first "=" counts
+  EXPECT_EQ(n, 3);
+}
+
+TEST_F(FreeFormat, NoNumberAfterTheEqualsIsAnInputError) {
+  // Nothing after "=", blanks only, an empty line, and a number beyond the
+  // line's width (8 characters: "nlay =  " is what is read of line 4).
+  write("f", "nlay =\ncount =    \n\nnlay =  123\n");
+  const int lun = open_in("f");
+  for (long line = 1; line <= 4; ++line) {
+    int n = -1;
+    try {
+      read_after_equals(lun, 8, &n, "the layer count nlay");
+      ADD_FAILURE() << "no error on line " << line;
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.file(), "f");
+      EXPECT_EQ(e.line(), line);
+      EXPECT_EQ(e.expected(), "the layer count nlay");
+      EXPECT_EQ(e.found(), "no number");
+    }
+    EXPECT_EQ(n, -1);
+  }
+}
+
 TEST_F(FreeFormat, Writing) {
   console("");
   write_free(CONSOLE, {" ERROR, units_uc = ", "FPS", " which is not a valid string; QUITTING"});

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "constants.h"
 #include "errors.h"
 #include "layout.h"
 
@@ -421,7 +422,6 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
     rhon = rho[nlay_src];
   }
 
-  const float pi = static_cast<float>(4.0 * std::atan(1.0));
   theta = static_cast<float>(static_cast<double>(pi) * theta / 180.0);
   if (nfreq <= 0) return;
 

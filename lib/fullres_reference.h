@@ -8,6 +8,8 @@
 #include <complex>
 #include <vector>
 
+#include "constants.h"
+
 namespace fullres_reference {
 
 using cfloat = std::complex<float>;
@@ -56,7 +58,7 @@ inline void scalar_loop(const float* z, const float* h, const float* vs, const f
     rhon = rho[nlay_src];
   }
 
-  const float pi = static_cast<float>(4.0 * std::atan(1.0));
+  const float pi = qwl::pi;
   theta = static_cast<float>(static_cast<double>(pi) * theta / 180.0);
   if (nfreq <= 0) return;
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "constants.h"
 #include "errors.h"
 #include "numeric.h"
 
@@ -87,9 +88,6 @@ void construct_constant_velocity_model(int ndepthsOriginalModel, piecewise_conti
   float* vel = model.vel.data();
   float* dens = model.dens.data();
   float* qi = model.qi.data();
-
-  const float pi = f32(4.0 * std::atan(1.0));
-  const float d2r = f32(static_cast<double>(pi) / 180.0);
 
   // Work arrays for points 0..ndepths, one allocation per call, all 0.
   const size_t len = static_cast<size_t>(ndepths) + 1;

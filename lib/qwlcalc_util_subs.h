@@ -3,6 +3,7 @@
 
 #include "capacities.h"
 #include "column_layout.h"
+#include "constants.h"
 #include "control.h"
 #include "errors.h"
 #include "freeformat.h"

@@ -78,10 +78,16 @@ TEST(EtaFromFunction, KnownValues) {
   EXPECT_NEAR(qwl::EtaForSRImodFromFunction(1.0e6f, 1.0f), 0.56f, 1e-3f);
 }
 
+// In the band where (1 - u^6)^2 + 0.76 u^3 is negative.  At f/f2b = 0.002,
+// u = log10(0.002/0.05)/log10(25) = -1, so the base is -0.76 and eta is
+// 0.56/(-0.76^(1/3)) = 0.56/(-0.912581) = -0.613644.  At 0.0025, u = -0.930677,
+// u^6 = 0.649819, the base (0.350181)^2 - 0.76 (0.806114) = -0.490020, its
+// real cube root -0.788384, and eta = 0.56 (0.750231)/(-0.788384) = -0.532899.
 TEST(EtaFromFunction, NegativeBaseGivesTheRealCubeRoot) {
-  const float eta = qwl::EtaForSRImodFromFunction(0.002f, 1.0f);
-  EXPECT_TRUE(std::isfinite(eta));
-  EXPECT_LT(eta, 0.0f);
+  struct Case { float fnorm; float eta; };
+  for (const Case c : {Case{0.002f, -0.613644f}, {0.0025f, -0.532899f}}) {
+    EXPECT_NEAR(qwl::EtaForSRImodFromFunction(c.fnorm, 1.0f), c.eta, 2e-6f) << "f/f2b = " << c.fnorm;
+  }
 }
 
 // A table in the fixed step around log10(f/f2b) = 0, entry [0] unused.

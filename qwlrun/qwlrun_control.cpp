@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "constants.h"
 #include "errors.h"
 #include "freeformat.h"
 #include "layout.h"
@@ -25,8 +26,6 @@ using qwl::Layout;
 void read_entries(qwl::ControlFile& ctl, Settings& s) {
   static const Layout nskip_echo("1X, \" nskip = \", 1X, I3");
   qwl::ModelColumnSettings& m = s.model;
-  s.pi = static_cast<float>(4.0 * std::atan(1.0));
-  s.d2r = static_cast<float>(static_cast<double>(s.pi) / 180.0);
 
   ctl.check_date();
   ctl.output(s.f_sum, s.nc_f_sum);
@@ -58,7 +57,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   ctl.numbers({&m.vel_ref, &m.dens_ref_in});
   if (!(m.vel_ref > 0.0f)) ctl.refuse("a velocity vel_ref above 0", qwl::value_text(m.vel_ref));
   ctl.numbers({&s.aoi_src});
-  s.p = static_cast<float>(std::sin(static_cast<double>(s.d2r) * s.aoi_src) / m.vel_ref);
+  s.p = static_cast<float>(std::sin(static_cast<double>(qwl::d2r) * s.aoi_src) / m.vel_ref);
   ctl.numbers({&s.freqlow, &s.freqhigh, &s.nfreq_in});
   const long freqs_line = ctl.line();
   s.log_spaced_freqs = ctl.yes_no();

@@ -19,7 +19,7 @@ struct Settings {
   float akappa_fixed = 0;
   float placeholder = 0;
   float aoi_src = 0;
-  float pi = 0, d2r = 0, p = 0;  // p = sin(d2r aoi_src)/vel_ref
+  float p = 0;  // sin(d2r aoi_src)/vel_ref
   float freqlow = 0, freqhigh = 0;
   int nfreq_in = 0;
   bool log_spaced_freqs = false;

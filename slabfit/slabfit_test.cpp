@@ -1,6 +1,7 @@
 // slabfit run as a program in a temporary folder, its answer on stdin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,23 @@ std::string control(const Entries& e, const std::string& list) {
          "\n! vel1\n" + e.vel1 + "\n! type_of_depth\n" + e.tod + "\n! nskip\n" + e.nskip + "\n! ncol icol_dh icol_vel\n" +
          e.cols + "\n! units\n" + e.units + "\n! idepth_spec\n" + e.mode + "\n! bottoms\n" + e.bottoms +
          "\n! pairs of lines: model file, slab model file\n" + list;
+}
+
+// The number of the first line of `text` that is `line` whole.
+long line_of(const std::string& text, const std::string& line) {
+  const auto lines = qwltest::split_lines(text);
+  return std::find(lines.begin(), lines.end(), line) - lines.begin() + 1;
+}
+
+// Runs slabfit in `dir` on the model m.txt (one layer, 50 m at 100 m/s), with
+// the placement mode and layer-bottom entry given, to the slab file m.slab.
+qwltest::RunResult run_placement(const TempDir& dir, const std::string& mode, const std::string& bottoms) {
+  dir.write("m.txt", "h\n50 100\n");
+  Entries e;
+  e.mode = mode;
+  e.bottoms = bottoms;
+  dir.write("sf.ctl", control(e, "m.txt\nm.slab\n"));
+  return run_program(EXE_PATH, dir.path(), "sf.ctl\n");
 }
 
 const std::string kHead =
@@ -87,9 +105,10 @@ TEST(Slabfit, PairsThatCannotBeProcessedCreateNothing) {
             std::string::npos);
   EXPECT_NE(r.out.find(" ******* MODEL FILE one.txt: expected at least two depth points, found one *******\n"),
             std::string::npos);
-  // The model itself (listed first on line 26), the control file, and the files the run has open.
-  const std::pair<const char*, const char*> refused[] = {
-      {"./a.txt", "the file named on line 26"},
+  // The model itself (on the line where it is first listed), the control file, and the files the run has open.
+  const std::string a_named = "the file named on line " + std::to_string(line_of(control_text, "a.txt"));
+  const std::pair<const char*, std::string> refused[] = {
+      {"./a.txt", a_named},
       {"sf.ctl", "the control file"},
       {"./sum.out", "a file the run has open for writing as sum.out"},
       {"debug.out", "a file the run has open for writing"}};
@@ -145,12 +164,7 @@ TEST(Slabfit, PlacementModesAndTheirEcho) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     TempDir dir;
-    dir.write("m.txt", "h\n50 100\n");
-    Entries e;
-    e.mode = k.mode;
-    e.bottoms = k.bottoms;
-    dir.write("sf.ctl", control(e, "m.txt\nm.slab\n"));
-    const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
+    const auto r = run_placement(dir, k.mode, k.bottoms);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(" idepth_spec =    " + k.mode + "\n" + k.echo), std::string::npos) << r.out;
     const auto lines = dir.lines("m.slab");
@@ -164,33 +178,31 @@ TEST(Slabfit, StopsAndRefusedEntries) {
     const char* name;
     std::string mode, bottoms;
     int status;
-    const char* where;  // console text for a stop, stderr text for a refusal
+    const char* where;  // console text for a stop; for a refusal, what stderr says of the bottoms line
   };
   const Case cases[] = {
       {"mode 5", "5", "1 2 3", 1, " type of depth specification not 1, 2, or 3; QUITTING\n"},
       {"mode 1 from 0", "1", "3 0 100", 1, " ERROR: depths_start = 0; QUITTING\n"},
-      {"mode 1, one bottom", "1", "1 1 100", 2, "line 22: expected at least 2 log-spaced layer bottoms, found 1"},
-      {"mode 1, negative stop", "1", "3 1 -100", 2, "line 22: expected depth_start and depth_stop greater than 0"},
-      {"mode 2 from 5, one bottom", "2", "1 5 30", 2, "line 22: expected at least 2 layer bottoms when depth_start is not 0"},
-      {"mode 2, too many", "2", "10001 0 30", 2, "line 22: expected at most 10000 layer bottoms, found 10001"},
-      {"mode 3, too many", "3", "10001 1 2", 2, "line 22: expected at most 10000 layer bottoms, found 10001"},
-      {"mode 4, table of one", "4", "4 1", 2, "line 22: expected from 2 to 10000 entries of the travel-time table, found 1"},
-      {"mode 4, too many divisions", "4", "10001 100", 2, "line 22: expected at most 10000 travel-time divisions"},
+      {"mode 1, one bottom", "1", "1 1 100", 2, "expected at least 2 log-spaced layer bottoms, found 1"},
+      {"mode 1, negative stop", "1", "3 1 -100", 2, "expected depth_start and depth_stop greater than 0"},
+      {"mode 2 from 5, one bottom", "2", "1 5 30", 2, "expected at least 2 layer bottoms when depth_start is not 0"},
+      {"mode 2, too many", "2", "10001 0 30", 2, "expected at most 10000 layer bottoms, found 10001"},
+      {"mode 3, too many", "3", "10001 1 2", 2, "expected at most 10000 layer bottoms, found 10001"},
+      {"mode 4, table of one", "4", "4 1", 2, "expected from 2 to 10000 entries of the travel-time table, found 1"},
+      {"mode 4, too many divisions", "4", "10001 100", 2, "expected at most 10000 travel-time divisions"},
   };
+  // The layer-bottom entry stands on the line after its comment.
+  const long bottoms = line_of(control(Entries{}, ""), "! bottoms") + 1;
+  const std::string at_bottoms = "\"sf.ctl\", line " + std::to_string(bottoms) + ": ";
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     TempDir dir;
-    dir.write("m.txt", "h\n50 100\n");
-    Entries e;
-    e.mode = k.mode;
-    e.bottoms = k.bottoms;
-    dir.write("sf.ctl", control(e, "m.txt\nm.slab\n"));
-    const auto r = run_program(EXE_PATH, dir.path(), "sf.ctl\n");
+    const auto r = run_placement(dir, k.mode, k.bottoms);
     EXPECT_EQ(r.status, k.status);
     if (k.status == 1) {
       EXPECT_TRUE(r.out.ends_with(k.where)) << r.out;
     } else {
-      EXPECT_NE(r.err.find(std::string("\"sf.ctl\", ") + k.where), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(at_bottoms + k.where), std::string::npos) << r.err;
     }
     EXPECT_FALSE(dir.exists("m.slab"));
   }
