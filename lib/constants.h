@@ -4,15 +4,17 @@
 #pragma once
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 namespace qwl {
 
+// pi in double, as 4 atan(1) gives it (the constants test checks that it does).
+// Written as a literal so that every compiler can fold it at compile time.
+inline constexpr double pi_double = 3.141592653589793238462643383279502884;
 // pi: 4 atan(1), rounded to a float.
-inline constexpr float pi = static_cast<float>(4.0 * std::atan(1.0));
+inline constexpr float pi = static_cast<float>(pi_double);
 // 2 pi taken whole as 8 atan(1) and rounded, not formed from the float pi.
-inline constexpr float twopi = static_cast<float>(8.0 * std::atan(1.0));
+inline constexpr float twopi = static_cast<float>(2.0 * pi_double);
 // Degrees to radians: the float pi over 180, rounded to a float.
 inline constexpr float d2r = static_cast<float>(static_cast<double>(pi) / 180.0);
 
