@@ -41,7 +41,7 @@ void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& tabl
   if (c.writeSRIamps && ctl.input(f4eta)) read_eta_table(f4eta, table);
   c.susp_log = ctl.yes_no();                              // 6
   ctl.numbers({&c.vel1});                                 // 7
-  ctl.keyword(s.type_of_depth, s.nc_type_of_depth);       // 8
+  ctl.keyword(s.type_of_depth);                           // 8
   ctl.numbers({&s.nskip});                                // 9
   s.dens_from_model = ctl.yes_no();                       // 10
   ctl.numbers({&s.dens_default});                         // 11
@@ -49,8 +49,7 @@ void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& tabl
   ctl.numbers({&c.akappa_fixed});                         // 13
   ctl.numbers({&s.ncol, &s.icol_dh, &s.icol_vel, &s.icol_dens, &s.icol_q});  // 14
   qwl::check_model_columns(ctl, s);
-  int nc_units = 0;
-  ctl.keyword(s.units_c, nc_units);                       // 15
+  ctl.keyword(s.units_c);                                 // 15
   if (!qwl::units_ok(s.units_c)) qwl::stop_run();
   ctl.numbers({&r.freqlow4model, &r.freqhigh4model, &r.nfreq4model});  // 16
   const long line16 = ctl.line();

@@ -67,15 +67,5 @@ TEST(InputErrors, TheCallerAddsTheFileARoutineDidNotKnow) {
   EXPECT_EQ(in_context("c.ctl", 12, [] { return 5; }), 5);
 }
 
-TEST(Text, JoinTextCutsAtTheDeclaredLength) {
-  std::string out(12, ' ');
-  int nc = 0;
-  join_text(out, nc, {"site1.vel", ".qwl"});
-  EXPECT_EQ(out, "site1.vel.qw");
-  EXPECT_EQ(nc, 12);
-  join_text(out, nc, {"a", ""});
-  EXPECT_EQ(nc, 1);
-}
-
 }  // namespace
 }  // namespace qwl

@@ -112,8 +112,8 @@ ModelBuild build_model_points(std::string_view f_mdl, const ModelColumnSettings&
                               float& dens_ref) {
   // The density routine cleans its units text in place; the keyword entry is
   // already clean, so a copy behaves the same.
-  std::string units = s.units_c;
-  const std::string_view tod = content(s.type_of_depth, s.nc_type_of_depth);
+  std::string units = s.units_c.padded();
+  const std::string_view tod = s.type_of_depth.content();
   const int npoints = model_point_count(rows, constant_vel);
   if (npoints > MDEPTHS) {
     input_error("", 0, "a model of at most " + std::to_string(MDEPTHS) + " depth points",

@@ -29,7 +29,7 @@ bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c) {
   write_rec(nu_debug, format_line, {c.vel_file_format});
   c.susp_log = ctl.yes_no();
   ctl.numbers({&c.vel1});
-  ctl.keyword(c.type_of_depth, c.nc_type_of_depth);
+  ctl.keyword(c.type_of_depth);
   ctl.numbers({&c.nskip});
   ctl.numbers({&c.ncol, &c.icol_dh, &c.icol_vel});
   // A layer listing has rows of its own; the columns matter to a column layout only.
@@ -37,11 +37,10 @@ bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c) {
     const ColumnEntry cols[] = {{"icol_dh", c.icol_dh}, {"icol_vel", c.icol_vel}};
     check_model_columns(ctl, c.ncol, cols);
   }
-  std::string units_c = blank_text(10);
-  int nc_units_c = 0;
-  ctl.keyword(units_c, nc_units_c);
+  Text units_c(10);
+  ctl.keyword(units_c);
   if (!units_ok(units_c)) stop_run();
-  return units_c.compare(0, 3, "MPS") == 0;
+  return units_c.padded().compare(0, 3, "MPS") == 0;
 }
 
 void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nlay_in, float vel1) {
@@ -196,7 +195,7 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
   }
   DepthColumn column = DepthColumn::points;
   if (layered) {
-    const std::optional<DepthColumn> given = layered_depth_column(content(c.type_of_depth, c.nc_type_of_depth));
+    const std::optional<DepthColumn> given = layered_depth_column(c.type_of_depth.content());
     if (!given) stop_run();
     column = *given;
   }

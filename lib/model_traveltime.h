@@ -31,8 +31,7 @@ struct TTModelControls {
   int vel_file_format = 0;        // 1: layer listing; anything else: column layout
   bool susp_log = false;          // the rows are a velocity log, turned into layers
   float vel1 = 0.0f;              // velocity of the top layer of a log; 0 keeps the first measurement
-  std::string type_of_depth = blank_text(10);  // "D2B" or "THK" for a layered model
-  int nc_type_of_depth = 0;
+  Text type_of_depth{10};         // "D2B" or "THK" for a layered model
   int nskip = 0;                  // column layout: >0 lines skipped, 0 none, <0 one comment block
   int ncol = 0, icol_dh = 0, icol_vel = 0;     // column layout: numbers per row and the two columns used
   LayerListing listing = LayerListing::tzprof;

@@ -31,8 +31,7 @@ class TTModelReading : public InFolder {
   static TTModelControls columns(const char* type_of_depth = "D2B", int nskip = 0) {
     TTModelControls c;
     c.vel_file_format = 2;
-    assign_text(c.type_of_depth, type_of_depth);
-    trim_c(c.type_of_depth, c.nc_type_of_depth);
+    c.type_of_depth.assign(type_of_depth);
     c.nskip = nskip;
     c.ncol = 2;
     c.icol_dh = 1;

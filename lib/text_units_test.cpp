@@ -44,6 +44,57 @@ TEST(Text, TrimC) {
   EXPECT_EQ(len_trim("a\t"), 2);
 }
 
+// A Text takes every value cut at its declared length or padded, then
+// cleaned as trim_c cleans it: its content left-justified, no tab, nc() the
+// content length.
+TEST(Text, KeepsItsValueCleanAtItsDeclaredLength) {
+  struct Case {
+    int length;
+    std::string value, padded;
+    int nc;
+  };
+  const Case cases[] = {
+      {8, "  ab c  ", "ab c    ", 4},
+      {8, "\tx", "x       ", 1},
+      {8, " \t \t", "        ", 0},
+      {4, "abcdef", "abcd", 4},      // cut at the declared length
+      {4, "  abcdef", "ab  ", 2},    // cut first, then left-justified
+      {6, "ab\tcd\tef", "ab cd ", 5},  // a tab inside becomes a blank; the cut drops "\tef"
+      {3, "", "   ", 0},
+  };
+  for (const Case& c : cases) {
+    Text t(c.length, c.value);
+    EXPECT_EQ(t.length(), c.length) << "[" << c.value << "]";
+    EXPECT_EQ(t.padded(), c.padded) << "[" << c.value << "]";
+    EXPECT_EQ(t.nc(), c.nc) << "[" << c.value << "]";
+    EXPECT_EQ(t.content(), c.padded.substr(0, static_cast<size_t>(c.nc))) << "[" << c.value << "]";
+    EXPECT_EQ(t.empty(), c.nc == 0);
+  }
+  Text t(10, "old name");
+  t.assign("x");
+  EXPECT_EQ(t.padded(), "x         ");  // nothing of the old value stays
+}
+
+// upstr over the whole declared length; the content length stays.
+TEST(Text, UpstrOfAText) {
+  Text t(6, " mps\tx");
+  upstr(t);
+  EXPECT_EQ(t.padded(), "MPS X ");
+  EXPECT_EQ(t.nc(), 5);
+}
+
+// Output names: the parts joined, cut at the declared length, then cleaned.
+TEST(Text, JoinTextCutsAtTheDeclaredLength) {
+  Text out(12);
+  join_text(out, {"site1.vel", ".qwl"});
+  EXPECT_EQ(out.padded(), "site1.vel.qw");
+  EXPECT_EQ(out.nc(), 12);
+  join_text(out, {"a", ""});
+  EXPECT_EQ(out.content(), "a");
+  join_text(out, {" ", "b.vel", "\t"});
+  EXPECT_EQ(out.content(), "b.vel");
+}
+
 using Units = InFolder;
 
 TEST_F(Units, GetLunHandsOutFromNinetyNineDown) {
@@ -170,6 +221,22 @@ TEST_F(Units, LinesStepBackAndCrLf) {
   ASSERT_TRUE(read_text_line(lun, t, false));
   EXPECT_EQ(t, "two  ");
   EXPECT_FALSE(read_text_line(lun, t, true));
+  EXPECT_THROW(read_text_line(lun, t, false), InputError);
+}
+
+// A line read into a Text is cut at its declared length and cleaned; at the
+// end of the file the Text is left blank.
+TEST_F(Units, LineIntoAText) {
+  write("in.txt", "  \tname.vel  \r\nabcdefgh\n");
+  const int lun = open_in("in.txt");
+  Text t(6);
+  ASSERT_TRUE(read_text_line(lun, t, false));
+  EXPECT_EQ(t.padded(), "nam   ");  // cut at 6 first ("  \tnam"), then cleaned
+  ASSERT_TRUE(read_text_line(lun, t, true));
+  EXPECT_EQ(t.content(), "abcdef");
+  EXPECT_FALSE(read_text_line(lun, t, true));
+  EXPECT_TRUE(t.empty());
+  EXPECT_EQ(t.padded(), "      ");
   EXPECT_THROW(read_text_line(lun, t, false), InputError);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control.h"
+#include "text.h"
 
 namespace qwl {
 
@@ -15,6 +16,6 @@ void write_model_summary_header(int nu_sum);
 // Entry 2 of tzprof and slabfit and the files of the whole run: the summary
 // file named by the entry (`f_sum`, its declared length 100), opened and
 // headed at once, and "debug.out" in the working directory.
-void open_run_files(ControlFile& ctl, std::string& f_sum, int& nc_f_sum, int& nu_sum, int& nu_debug);
+void open_run_files(ControlFile& ctl, Text& f_sum, int& nu_sum, int& nu_debug);
 
 }  // namespace qwl

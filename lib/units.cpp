@@ -294,15 +294,30 @@ bool read_line(int lun, std::string& line) {
   return true;
 }
 
-bool read_text_line(int lun, std::string& text, bool eof_branch) {
+namespace {
+
+// The next line of `lun`; at the end of the file false when `eof_branch`, else an input error.
+bool next_text_line(int lun, std::string_view& v, bool eof_branch) {
   LineSource& src = source(lun);
+  if (src.next_line(v)) return true;
+  if (eof_branch) return false;
+  input_error(src.source_name(), src.line_number() + 1, "a line of text", "the end of the file");
+}
+
+}  // namespace
+
+bool read_text_line(int lun, std::string& text, bool eof_branch) {
   std::string_view v;
-  if (!src.next_line(v)) {
-    if (eof_branch) return false;
-    input_error(src.source_name(), src.line_number() + 1, "a line of text", "the end of the file");
-  }
+  if (!next_text_line(lun, v, eof_branch)) return false;
   assign_text(text, v);
   return true;
+}
+
+bool read_text_line(int lun, Text& text, bool eof_branch) {
+  std::string_view v;
+  const bool got = next_text_line(lun, v, eof_branch);
+  text.assign(got ? v : std::string_view());
+  return got;
 }
 
 void backspace(int lun) { source(lun).step_back(); }
@@ -337,17 +352,16 @@ CommentBlock::CommentBlock(int capacity_, int length_)
 void skipcmnt(int nu, CommentBlock& comment, int& ncomments) {
   LineSource& src = source(nu);
   ncomments = 0;
-  std::string buf = blank_text(80);
+  Text buf(80);
   std::string_view v;
   for (;;) {
     if (!src.next_line(v)) return;
-    assign_text(buf, v);
-    int nc_buf = 0;
-    trim_c(buf, nc_buf);
-    if (buf[0] == '!' || buf[0] == '|' || ncomments == 0) {
+    buf.assign(v);
+    const char first = buf.padded()[0];
+    if (first == '!' || first == '|' || ncomments == 0) {
       ++ncomments;
       if (ncomments <= comment.capacity) {
-        assign_text(comment.line[static_cast<size_t>(ncomments)], content(buf, nc_buf));
+        assign_text(comment.line[static_cast<size_t>(ncomments)], buf.content());
       }
       continue;
     }

@@ -20,6 +20,8 @@
 
 namespace qwl {
 
+class Text;
+
 inline constexpr int CONSOLE = 6;  // not in 10..99, so never handed out by get_lun
 
 // Something lines can be read from: a unit's file, or a text for internal reads.
@@ -102,6 +104,8 @@ bool read_line(int lun, std::string& line);
 // padded or cut.  At the end of the file: false when `eof_branch`, else an
 // input error.
 bool read_text_line(int lun, std::string& text, bool eof_branch);
+// The same line into a Text, which cleans it (all blanks at the end of the file).
+bool read_text_line(int lun, Text& text, bool eof_branch);
 void backspace(int lun);
 
 // Writes one line (a line end is added unless `open_line`).  `text` may hold

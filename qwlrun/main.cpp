@@ -57,7 +57,7 @@ void process_model(ControlFile& ctl, Settings& s, RunData& d, std::string_view f
     construct_constant_velocity_model(ndepths, d.model, s.model.vel_ref, dens_ref, s.aoi_src, s.p, s.akappa_fixed,
                                       s.freqlow, s.freqhigh, s.nfreq_in, s.log_spaced_freqs, d.cvm);
   });
-  const QwlcalcValues v{s.model.vel_ref, dens_ref, s.aoi_src, s.akappa_fixed, s.model.units_c, s.mps};
+  const QwlcalcValues v{s.model.vel_ref, dens_ref, s.aoi_src, s.akappa_fixed, s.model.units_c.padded(), s.mps};
   write_qwlcalc_header(nu_out, v, ndepths, d.cvm, d.titles);
   write_debug_ndx(nu_debug, row_count(ndepths, d.cvm));
   write_qwlcalc_rows(nu_out, v, d.model, ndepths, d.cvm);

@@ -32,7 +32,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   ctl.output(s.f_sum, s.nc_f_sum);
   s.susp_log = ctl.yes_no();
   ctl.numbers({&s.vel1});
-  ctl.keyword(m.type_of_depth, m.nc_type_of_depth);
+  ctl.keyword(m.type_of_depth);
   ctl.numbers({&m.nskip});
   qwl::write_rec(qwl::CONSOLE, nskip_echo, {m.nskip});
   m.dens_from_model = ctl.yes_no();
@@ -43,8 +43,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   ctl.numbers({&m.ncol, &m.icol_dh, &m.icol_vel, &m.icol_dens, &m.icol_q});
   qwl::check_model_columns(ctl, m);
 
-  int nc_units_c = 0;
-  ctl.keyword(m.units_c, nc_units_c);
+  ctl.keyword(m.units_c);
   if (!qwl::units_ok(m.units_c)) {
     // The summary file is headed before this entry is read.
     int nu_sum = -1;
@@ -53,7 +52,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
     ctl.close();
     qwl::stop_run();
   }
-  s.mps = m.units_c.compare(0, 3, "MPS") == 0;
+  s.mps = m.units_c.padded().compare(0, 3, "MPS") == 0;
 
   ctl.numbers({&m.vel_ref, &m.dens_ref_in});
   if (!(m.vel_ref > 0.0f)) ctl.refuse("a velocity vel_ref above 0", qwl::value_text(m.vel_ref));

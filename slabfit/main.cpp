@@ -41,9 +41,9 @@ bool usable_output_name(const ControlFile& ctl, std::string_view f_in, std::stri
 
 int run(ControlFile& ctl) {
   ctl.check_date();
-  std::string f_sum = blank_text(100);
-  int nc_f_sum = 0, nu_sum = 0, nu_debug = 0;
-  open_run_files(ctl, f_sum, nc_f_sum, nu_sum, nu_debug);
+  Text f_sum(100);
+  int nu_sum = 0, nu_debug = 0;
+  open_run_files(ctl, f_sum, nu_sum, nu_debug);
 
   TTModelControls mc;
   mc.listing = LayerListing::slabfit;

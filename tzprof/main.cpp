@@ -15,9 +15,9 @@ float d4tt[MLAYR + 1];       // output depths, [0] the surface
 
 int run(ControlFile& ctl) {
   ctl.check_date();
-  std::string f_sum = blank_text(100);
-  int nc_f_sum = 0, nu_sum = 0, nu_debug = 0;
-  open_run_files(ctl, f_sum, nc_f_sum, nu_sum, nu_debug);
+  Text f_sum(100);
+  int nu_sum = 0, nu_debug = 0;
+  open_run_files(ctl, f_sum, nu_sum, nu_debug);
 
   TTModelControls mc;
   mc.listing = LayerListing::tzprof;
@@ -56,7 +56,7 @@ int run(ControlFile& ctl) {
     get_lun(nu_tt);
     open_write(nu_tt, tt_name);
     const tzprof::ProfileSummary s =
-        tzprof::write_profile(nu_tt, content(ctl.name(), ctl.name_length()), name, pc, model, d4tt, nd4tt);
+        tzprof::write_profile(nu_tt, ctl.name().content(), name, pc, model, d4tt, nd4tt);
     close_unit(nu_tt);
     tzprof::write_summary_row(nu_sum, name, model, s);
   }
