@@ -23,10 +23,9 @@ struct RunData {
 void process_model(ControlFile& ctl, Settings& s, RunData& d, std::string_view f_mdl, int nu_sum, int nu_debug) {
   static const Layout processing("\" Processing model file: \", A");
   static const Layout finished("\" FINISHED --- Loop back for another model\"");
-  std::string f_out = blank_text(120);
-  int nc_f_out = 0;
-  join_text(f_out, nc_f_out, {f_mdl, content(s.ext, s.nc_ext)});
-  const std::string_view out_name = content(f_out, nc_f_out);
+  Text f_out(120);
+  join_text(f_out, {f_mdl, s.ext.content()});
+  const std::string_view out_name = f_out.content();
   write_rec(CONSOLE, processing, {f_mdl});
   if (!ctl.output_ok(f_mdl, out_name)) return;
 
@@ -76,11 +75,8 @@ int run(ControlFile& ctl) {
   open_write(nu_debug, "debug.out");
 
   auto d = std::make_unique<RunData>();
-  std::string f_mdl = blank_text(120);
-  int nc_f_mdl = 0;
-  while (ctl.next_file(f_mdl, nc_f_mdl)) {
-    process_model(ctl, s, *d, content(f_mdl, nc_f_mdl), nu_sum, nu_debug);
-  }
+  Text f_mdl(120);
+  while (ctl.next_file(f_mdl)) process_model(ctl, s, *d, f_mdl.content(), nu_sum, nu_debug);
   close_unit(nu_sum);
   ctl.close();
   close_unit(nu_debug);

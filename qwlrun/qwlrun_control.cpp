@@ -14,7 +14,7 @@ void open_summary(const Settings& s, int& nu_sum) {
   static const qwl::Layout header(
       "9X, \"file\", 3X, \"d2bot\", 1X, \"thk_max\", 1X, \"d_xtrap\", 4X, \"v30\", 1X, \"class\"");
   qwl::get_lun(nu_sum);
-  qwl::open_write(nu_sum, qwl::content(s.f_sum, s.nc_f_sum));
+  qwl::open_write(nu_sum, s.f_sum.content());
   qwl::write_rec(nu_sum, header, {});
 }
 
@@ -29,7 +29,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   s.d2r = static_cast<float>(static_cast<double>(s.pi) / 180.0);
 
   ctl.check_date();
-  ctl.output(s.f_sum, s.nc_f_sum);
+  ctl.output(s.f_sum);
   s.susp_log = ctl.yes_no();
   ctl.numbers({&s.vel1});
   ctl.keyword(m.type_of_depth);
@@ -63,7 +63,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   s.log_spaced_freqs = ctl.yes_no();
   static const char* const grid[3] = {"freqlow", "freqhigh", "nfreq_in"};
   qwl::check_construction_grid(ctl, freqs_line, grid, s.freqlow, s.freqhigh, s.nfreq_in, s.log_spaced_freqs);
-  ctl.ext(s.ext, s.nc_ext);
+  ctl.ext(s.ext);
 }
 
 }  // namespace qwlrun
