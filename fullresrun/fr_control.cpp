@@ -31,13 +31,13 @@ void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& tabl
   RunValues& r = c.run;
   qwl::ModelColumnSettings& s = c.columns;
   ctl.check_date();                                       // 1
-  ctl.output(c.f_sum, c.nc_f_sum);                        // 2
+  ctl.output(c.f_sum);                                    // 2
   qwl::get_lun(nu_sum);
-  qwl::open_write(nu_sum, qwl::content(c.f_sum, c.nc_f_sum));
+  qwl::open_write(nu_sum, c.f_sum.content());
   c.writeFileWithModel = ctl.yes_no();                    // 3
   c.writeSRIamps = ctl.yes_no();                          // 4
-  ctl.text(c.f4eta, c.nc_f4eta);                          // 5
-  const std::string_view f4eta = qwl::content(c.f4eta, c.nc_f4eta);
+  ctl.text(c.f4eta);                                      // 5
+  const std::string_view f4eta = c.f4eta.content();
   if (c.writeSRIamps && ctl.input(f4eta)) read_eta_table(f4eta, table);
   c.susp_log = ctl.yes_no();                              // 6
   ctl.numbers({&c.vel1});                                 // 7
@@ -79,7 +79,7 @@ void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& tabl
         "nlay_src of 2 or more (the number of the layer that acts as the half-space, with at least one layer above it)",
         std::to_string(r.nlay_src));
   }
-  ctl.text(c.ext, c.nc_ext);                              // 24
+  ctl.text(c.ext);                                        // 24
   ctl.comments();
   r.dens_from_model = s.dens_from_model;
   r.q_from_model = s.q_from_model;

@@ -152,11 +152,8 @@ void read_eta_table(std::string_view f4eta, EtaTable& table) {
 
 std::string head_stem(std::string_view name) {
   const size_t dot = name.find('.');
-  std::string tempbuf = qwl::blank_text(8);
-  qwl::assign_text(tempbuf, dot == std::string_view::npos ? std::string_view() : name.substr(0, dot));
-  int nchar_tb = 0;
-  qwl::trim_c(tempbuf, nchar_tb);
-  return std::string(qwl::content(tempbuf, nchar_tb));
+  const qwl::Text tempbuf(8, dot == std::string_view::npos ? std::string_view() : name.substr(0, dot));
+  return std::string(tempbuf.content());
 }
 
 void write_FrAmps(int lun, std::string_view name, const RunValues& run, const ModelValues& m) {

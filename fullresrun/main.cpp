@@ -32,10 +32,9 @@ const char* const SUFFIX_SRI = ".SriAmps.out";
 
 // The output names of one model: FrAmps, and on request FrModelAndAmps and SriAmps.
 struct OutputNames {
-  std::string name[3] = {blank_text(120), blank_text(120), blank_text(120)};
-  int nc[3] = {0, 0, 0};
+  Text name[3] = {Text(120), Text(120), Text(120)};
   bool wanted[3] = {true, false, false};
-  std::string_view operator[](int k) const { return content(name[k], nc[k]); }
+  std::string_view operator[](int k) const { return name[k].content(); }
 };
 
 // The output names must keep their suffixes whole within their 120
@@ -44,15 +43,16 @@ bool make_output_names(const ControlFile& ctl, const Control& c, std::string_vie
   const char* const suffix[3] = {SUFFIX_AMPS, SUFFIX_MDL, SUFFIX_SRI};
   out.wanted[1] = c.writeFileWithModel;
   out.wanted[2] = c.writeSRIamps;
+  const int nc_ext = c.ext.nc();
   for (int k = 0; k < 3; ++k) {
     if (!out.wanted[k]) continue;
-    const size_t length = f_mdl.size() + static_cast<size_t>(c.nc_ext) + std::string_view(suffix[k]).size();
+    const size_t length = f_mdl.size() + static_cast<size_t>(nc_ext) + std::string_view(suffix[k]).size();
     if (length > 120) {
       ctl.report_skip(f_mdl, 0, "output names of at most 120 characters (name, ext and " + std::string(suffix[k]) + ")",
                       std::to_string(length) + " characters");
       return false;
     }
-    join_text(out.name[k], out.nc[k], {f_mdl, content(c.ext, c.nc_ext), suffix[k]});
+    join_text(out.name[k], {f_mdl, c.ext.content(), suffix[k]});
     if (!ctl.output_ok(f_mdl, out[k])) return false;
   }
   return true;
@@ -141,9 +141,8 @@ int run(ControlFile& ctl) {
   c.run.time_c = g_time_c;
   int nu_sum = -1;
   fullresrun::read_control(ctl, c, nu_sum, w.eta, w.freq);
-  std::string f_mdl = blank_text(120);
-  int nc_f_mdl = 0;
-  while (ctl.next_file(f_mdl, nc_f_mdl)) process_model(ctl, c, w, content(f_mdl, nc_f_mdl), nu_sum);
+  Text f_mdl(120);
+  while (ctl.next_file(f_mdl)) process_model(ctl, c, w, f_mdl.content(), nu_sum);
   close_unit(nu_sum);
   ctl.close();
   write_line(CONSOLE, " FINISHED PROCESSING ALL FILES");
