@@ -47,15 +47,14 @@ int run(ControlFile& ctl) {
   static const Layout kQwlLine6("T13, I5, T33, I5, T146, ES10.3");
   static const Layout kQwlRow("72X, 5(1X, ES11.5)");
 
-  std::string f_samp = blank_text(300), f_nr_ctl = blank_text(300), stem_name = blank_text(300);
-  int nc_f_samp = 0, nc_f_nr_ctl = 0, nc_stem_name = 0;
+  Text f_samp(300), f_nr_ctl(300), stem_name(300);
   int nfreq = 0, nlay_src = 0;
   float fhigh = 0.0f, zdepth = 0.0f, theta_spcfy = 0.0f, qi_spcfy = 0.0f;
 
   ctl.check_date();
 
-  ctl.text(f_samp, nc_f_samp);
-  const std::string samp(content(f_samp, nc_f_samp));
+  ctl.text(f_samp);
+  const std::string samp(f_samp.content());
   if (!file_exists(samp)) {
     write_line(CONSOLE, " ******* FILE " + samp + "DOES NOT EXIST ******* ");
     write_line(CONSOLE, " QUITTING!!!!");
@@ -64,15 +63,15 @@ int run(ControlFile& ctl) {
   }
   ctl.input(samp);  // read once the entries are done
 
-  ctl.output(f_nr_ctl, nc_f_nr_ctl);
-  const std::string nr_ctl(content(f_nr_ctl, nc_f_nr_ctl));
+  ctl.output(f_nr_ctl);
+  const std::string nr_ctl(f_nr_ctl.content());
   int nu_nr_ctl = 0;
   get_lun(nu_nr_ctl);
   open_write(nu_nr_ctl, nr_ctl);
   write_head(nu_nr_ctl);
 
-  ctl.text(stem_name, nc_stem_name);
-  write_rec(nu_nr_ctl, kStemLine, {std::string(content(stem_name, nc_stem_name)) + "." + samp});
+  ctl.text(stem_name);
+  write_rec(nu_nr_ctl, kStemLine, {std::string(stem_name.content()) + "." + samp});
   write_freq_comments(nu_nr_ctl);
 
   ctl.numbers({&nfreq, &fhigh});

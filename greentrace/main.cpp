@@ -42,25 +42,24 @@ int run(ControlFile& ctl) {
   static const Layout kLogTitle("1X, A");
   static const Layout kLogFS("1X, I6, 1X, ES11.4, 1X, ES11.4");
 
-  std::string f_sum = blank_text(200), f_fs = blank_text(200), f_out = blank_text(200);
-  int nc_f_sum = 0, nc_f_fs = 0, nc_f_out = 0;
+  Text f_sum(200), f_fs(200), f_out(200);
   float tshift = 0.0f;
   const float twopi = static_cast<float>(8.0 * std::atan(1.0));
 
   ctl.check_date();
-  ctl.output(f_sum, nc_f_sum);
+  ctl.output(f_sum);
   int nu_sum = 0;
   get_lun(nu_sum);
-  open_write(nu_sum, content(f_sum, nc_f_sum));
-  ctl.text(f_fs, nc_f_fs);
-  const std::string fs_name(content(f_fs, nc_f_fs));
+  open_write(nu_sum, f_sum.content());
+  ctl.text(f_fs);
+  const std::string fs_name(f_fs.content());
   int nu_fs = 0;
   if (ctl.input(fs_name)) {
     get_lun(nu_fs);
     open_read(nu_fs, fs_name);
   }
-  ctl.output(f_out, nc_f_out);
-  const std::string out_name(content(f_out, nc_f_out));
+  ctl.output(f_out);
+  const std::string out_name(f_out.content());
   if (!file_exists(out_name)) {
     int nu_out = 0;
     get_lun(nu_out);

@@ -38,7 +38,7 @@ void SMCWrite(std::string& f_out, const std::string& precision, float* y, int mx
   const int npts = int_head[17];
   int nc_f_out = 0;
   trim_c(f_out, nc_f_out);
-  const std::string name(content(f_out, nc_f_out));
+  const std::string name = f_out.substr(0, static_cast<size_t>(nc_f_out));
   if (npts > mxpts || mxpts < 1) {
     input_error(name, 0, "at most " + std::to_string(mxpts) + " samples to write", std::to_string(npts));
   }
@@ -120,7 +120,7 @@ void SMCRead(std::string& f_in, float tskip, float tlength, float* y, int mxpts,
 
   int nc_f_in = 0;
   trim_c(f_in, nc_f_in);
-  const std::string name(content(f_in, nc_f_in));
+  const std::string name = f_in.substr(0, static_cast<size_t>(nc_f_in));
   int nu = 0;
   get_lun(nu);
   open_read(nu, name);
