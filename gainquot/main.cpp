@@ -34,19 +34,18 @@ float freq_in[MNFREQS + 1];
 float amp_in[MNUMER + 2][MNFREQS + 1], amp_rat[MNUMER + 2][MNFREQS + 1];
 float f4model_bottom_in[MNUMER + 2];
 int nfreq_in_slot[MNUMER + 2];
-std::string f_in[MNUMER + 2];
-int nc_f_in[MNUMER + 2];
+std::vector<Text> f_in(MNUMER + 2, Text(200));
 
 int nfreq_ref = 0;
 float f4model_bottom_ref = 0.0f;
 int nin = 0;
 
-void read_denominator(int nu_sum, const std::string& f_ref, int nc_f_ref) {
+void read_denominator(int nu_sum, const Text& f_ref) {
   static const Layout line6("T34, I4, T146, ES10.3");
   static const Layout log_count("A, 1X, I5");
   int nu_ref = -1;
   get_lun(nu_ref);
-  open_read(nu_ref, content(f_ref, nc_f_ref));
+  open_read(nu_ref, f_ref.content());
   gq::read_qwlcalc_head(nu_ref, line6, nfreq_ref, f4model_bottom_ref);
   write_rec(nu_sum, log_count, {" nfreq_ref = ", nfreq_ref});
   gq::QwlcalcRows rows;
@@ -65,7 +64,7 @@ bool read_numerator(const ControlFile& ctl, int nu_sum) {
   static const Layout log_mismatch("1X, A, 1X, I3, 1P, 2(1X, E10.3)");
   static const Layout text_line("A");
   ++nin;
-  const std::string_view name = content(f_in[nin], nc_f_in[nin]);
+  const std::string_view name = f_in[nin].content();
   int nu_in = -1;
   get_lun(nu_in);
   open_read(nu_in, name);
@@ -107,25 +106,25 @@ std::string head(std::string_view name, const char* suffix) {
   return h;
 }
 
-void write_table(int nu_out, const std::string& f_ref, int nc_f_ref) {
+void write_table(int nu_out, const Text& f_ref) {
   static const Layout text_line("A");
   static const Layout head_line("7X, A4, 41(1X, A10)");
   static const Layout row_line("42(1X, A10)");
   static const Layout cell_value("1P, E10.3");
-  const std::string_view ref = content(f_ref, nc_f_ref);
+  const std::string_view ref = f_ref.content();
   write_rec(nu_out, text_line, {"!Name of denominator file: "});
   write_rec(nu_out, text_line, {"!   " + std::string(ref)});
   write_rec(nu_out, text_line, {"!Name of numerator files: "});
   for (int j = 1; j <= nin; ++j) {
-    write_rec(nu_out, text_line, {"!   " + std::string(content(f_in[j], nc_f_in[j]))});
+    write_rec(nu_out, text_line, {"!   " + std::string(f_in[j].content())});
   }
 
   std::vector<std::string> colhead(2 * MNUMER + 3, blank_text(10));
   assign_text(colhead[1], "freq");
   colhead[2] = head(ref, "_amp");
   for (int j = 1; j <= nin; ++j) {
-    colhead[2 * j + 1] = head(content(f_in[j], nc_f_in[j]), "_amp");
-    colhead[2 * j + 2] = head(content(f_in[j], nc_f_in[j]), "_rat");
+    colhead[2 * j + 1] = head(f_in[j].content(), "_amp");
+    colhead[2 * j + 2] = head(f_in[j].content(), "_rat");
   }
   const int ncells = 2 * nin + 2;
   std::vector<Item> items;
@@ -155,23 +154,21 @@ void write_table(int nu_out, const std::string& f_ref, int nc_f_ref) {
 }
 
 int run(ControlFile& ctl) {
-  std::string f_sum = blank_text(200), f_out = blank_text(200), f_ref = blank_text(200);
-  int nc_f_sum = 0, nc_f_out = 0, nc_f_ref = 0;
+  Text f_sum(200), f_out(200), f_ref(200);
   int nu_sum = -1, nu_out = -1;
-  ctl.output(f_sum, nc_f_sum);
+  ctl.output(f_sum);
   get_lun(nu_sum);
-  open_write(nu_sum, content(f_sum, nc_f_sum));
-  ctl.output(f_out, nc_f_out);
+  open_write(nu_sum, f_sum.content());
+  ctl.output(f_out);
   get_lun(nu_out);
-  open_write(nu_out, content(f_out, nc_f_out));
-  ctl.text(f_ref, nc_f_ref);
-  if (ctl.input(content(f_ref, nc_f_ref))) read_denominator(nu_sum, f_ref, nc_f_ref);
+  open_write(nu_out, f_out.content());
+  ctl.text(f_ref);
+  if (ctl.input(f_ref.content())) read_denominator(nu_sum, f_ref);
 
   ctl.comments();
-  for (auto& name : f_in) name = blank_text(200);
-  while (ctl.next_file(f_in[nin + 1], nc_f_in[nin + 1])) read_numerator(ctl, nu_sum);
+  while (ctl.next_file(f_in[nin + 1])) read_numerator(ctl, nu_sum);
 
-  write_table(nu_out, f_ref, nc_f_ref);
+  write_table(nu_out, f_ref);
   close_unit(nu_sum);
   close_unit(nu_out);
   return 0;

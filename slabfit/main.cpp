@@ -100,12 +100,11 @@ int run(ControlFile& ctl) {
   }
   ctl.comments();
 
-  std::string f_in = blank_text(200), f_out = blank_text(200);
-  int nc_f_in = 0, nc_f_out = 0;
+  Text f_in(200), f_out(200);
   static const Layout depth_head("\" depth_model, ndepths_model=\", 1X, I6");
   static const Layout depth_row("1X, ES10.3");
-  while (ctl.next_pair_lines(f_in, nc_f_in, f_out, nc_f_out)) {
-    const std::string_view in = content(f_in, nc_f_in), out = content(f_out, nc_f_out);
+  while (ctl.next_pair_lines(f_in, f_out)) {
+    const std::string_view in = f_in.content(), out = f_out.content();
     write_rec(nu_debug, text_line, {" f_in, f_out = " + std::string(in) + ", " + std::string(out)});
     if (!ctl.listed_file_ok(in) || !usable_output_name(ctl, in, out)) continue;
     int nu_in = 0;

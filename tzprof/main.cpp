@@ -31,20 +31,18 @@ int run(ControlFile& ctl) {
   ctl.numbers({&pc.ddepth4tt, &pc.depth_max4tt_in});
   if (!(pc.ddepth4tt > 0.0f)) ctl.refuse("a depth step ddepth4tt greater than 0", std::to_string(pc.ddepth4tt));
   pc.compute_for_bottom = ctl.yes_no();
-  std::string ext = blank_text(60);
-  int nc_ext = 0;
-  ctl.ext(ext, nc_ext);
+  Text ext(60);
+  ctl.ext(ext);
   ctl.comments();
 
-  std::string f_in = blank_text(200), f_tt = blank_text(200);
-  int nc_f_in = 0, nc_f_tt = 0;
+  Text f_in(200), f_tt(200);
   static const Layout name_trace("A");
-  while (ctl.next_list_line(f_in, nc_f_in)) {
-    const std::string_view name = content(f_in, nc_f_in);
+  while (ctl.next_list_line(f_in)) {
+    const std::string_view name = f_in.content();
     write_rec(nu_debug, name_trace, {" f_in = " + std::string(name)});
     if (!ctl.listed_file_ok(name)) continue;
-    join_text(f_tt, nc_f_tt, {name, content(ext, nc_ext)});
-    const std::string_view tt_name = content(f_tt, nc_f_tt);
+    join_text(f_tt, {name, ext.content()});
+    const std::string_view tt_name = f_tt.content();
     if (!ctl.output_ok(name, tt_name)) continue;
     int nu_in = 0;
     get_lun(nu_in);
