@@ -22,8 +22,7 @@ constexpr int MCOLS = 10;
 
 // coldata(k, slot, q): rows and slots from 1; q = 1 for D, 2 for Vs, 3 for S.
 float coldata[MROWS + 1][MFILES + 1][4];
-std::string f_col[MFILES + 1];
-int nc_f_col[MFILES + 1];
+std::vector<Text> f_col(MFILES + 1, Text(120));
 std::string colhead1[MFILES + 1], colhead2[MFILES + 1], colhead3[MFILES + 1];
 
 std::string head(const char* letter, std::string_view name) {
@@ -37,11 +36,11 @@ int run(ControlFile& ctl) {
     for (auto& slot : row)
       for (float& v : slot) v = -999.0f;
   ctl.check_date();
-  std::string f_out = blank_text(120);
-  int nc_f_out = 0, nu_out = -1;
-  ctl.output(f_out, nc_f_out);
+  Text f_out(120);
+  int nu_out = -1;
+  ctl.output(f_out);
   get_lun(nu_out);
-  open_write(nu_out, content(f_out, nc_f_out));
+  open_write(nu_out, f_out.content());
   int nheaders2skip = 0, ncols2read = 0, ncol4D = 0, ncol4Vs = 0, ncol4S = 0;
   ctl.numbers({&nheaders2skip});
   ctl.numbers({&ncols2read, &ncol4D, &ncol4Vs, &ncol4S});
@@ -54,18 +53,15 @@ int run(ControlFile& ctl) {
 
   ctl.comments();
   int nfiles = 0, nd_max = 0;
-  for (auto& name : f_col) name = blank_text(120);
-  std::string f_next = blank_text(120);
-  int nc_f_next = 0;
-  while (ctl.next_file(f_next, nc_f_next)) {
+  Text f_next(120);
+  while (ctl.next_file(f_next)) {
     if (nfiles == MFILES) {
       ctl.refuse("at most " + std::to_string(MFILES) + " layer plot files",
-                 "a further file, " + std::string(content(f_next, nc_f_next)));
+                 "a further file, " + std::string(f_next.content()));
     }
     ++nfiles;
     f_col[nfiles] = f_next;
-    nc_f_col[nfiles] = nc_f_next;
-    const std::string_view name = content(f_col[nfiles], nc_f_col[nfiles]);
+    const std::string_view name = f_col[nfiles].content();
     int nu_col = -1;
     get_lun(nu_col);
     open_read(nu_col, name);
@@ -97,7 +93,7 @@ int run(ControlFile& ctl) {
   static const Layout head_line("60(1X, A10, 1X, A10)");
   static const Layout row_line("1P, 120(1X, E10.3)");
   for (int j = 1; j <= nfiles; ++j) {
-    write_rec(nu_out, text_line, {"! Input file: " + std::string(content(f_col[j], nc_f_col[j]))});
+    write_rec(nu_out, text_line, {"! Input file: " + std::string(f_col[j].content())});
   }
   std::vector<Item> items;
   items.reserve(3 * MFILES);
