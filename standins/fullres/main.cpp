@@ -84,13 +84,11 @@ int body() {
   static const Layout kAmpRow("1X, ES16.8, 1X, ES16.8");
 
   write_line(CONSOLE, " Enter name of fullres control file (cr=fullres.ctl): ");
-  std::string f_ctl = blank_text(300);
+  Text f_ctl(300);
   if (!read_text_line(CONSOLE, f_ctl, true)) {
     input_error("console input", 1, "the name of the fullres control file", "the end of the input");
   }
-  int nc_f_ctl = 0;
-  trim_c(f_ctl, nc_f_ctl);
-  std::string ctl_name(content(f_ctl, nc_f_ctl));
+  std::string ctl_name(f_ctl.content());
   if (ctl_name.empty()) ctl_name = "fullres.ctl";
   int nu_ctl = 0;
   know_input(ctl_name, 0, "the control file");
