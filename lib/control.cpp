@@ -305,59 +305,6 @@ bool ControlFile::next_pair(Text& in, Text& out) {
   return false;
 }
 
-namespace {
-
-// The buffer-and-count form of an entry, through a Text of the buffer's length.
-template <class Read>
-bool through_text(std::string& var, int& nc, Read read) {
-  Text t(static_cast<int>(var.size()));
-  const bool got = read(t);
-  if (got) {
-    var = t.padded();
-    nc = t.nc();
-  }
-  return got;
-}
-
-}  // namespace
-
-void ControlFile::text(std::string& var, int& nc) {
-  through_text(var, nc, [&](Text& t) { text(t); return true; });
-}
-void ControlFile::output(std::string& var, int& nc) {
-  through_text(var, nc, [&](Text& t) { output(t); return true; });
-}
-void ControlFile::ext(std::string& var, int& nc) {
-  through_text(var, nc, [&](Text& t) { ext(t); return true; });
-}
-void ControlFile::keyword(std::string& var, int& nc) {
-  through_text(var, nc, [&](Text& t) { keyword(t); return true; });
-}
-bool ControlFile::next_list_line(std::string& name, int& nc) {
-  return through_text(name, nc, [&](Text& t) { return next_list_line(t); });
-}
-bool ControlFile::next_file(std::string& name, int& nc) {
-  return through_text(name, nc, [&](Text& t) { return next_file(t); });
-}
-bool ControlFile::next_pair_lines(std::string& in, int& nc_in, std::string& out, int& nc_out) {
-  Text o(static_cast<int>(out.size()));
-  const bool got = through_text(in, nc_in, [&](Text& t) { return next_pair_lines(t, o); });
-  if (got) {
-    out = o.padded();
-    nc_out = o.nc();
-  }
-  return got;
-}
-bool ControlFile::next_pair(std::string& in, int& nc_in, std::string& out, int& nc_out) {
-  Text o(static_cast<int>(out.size()));
-  const bool got = through_text(in, nc_in, [&](Text& t) { return next_pair(t, o); });
-  if (got) {
-    out = o.padded();
-    nc_out = o.nc();
-  }
-  return got;
-}
-
 void ControlFile::close() {
   if (reading_ahead()) throw ReadAheadDone{};
   close_unit_only();

@@ -138,16 +138,6 @@ class ControlFile {
   // slabfit's pairs: the next pair whose first line names a file to read.
   bool next_pair(Text& in, Text& out);
 
-  // The buffer-and-count form of the entries above, while the programs move to Text.
-  void text(std::string& var, int& nc);
-  void output(std::string& var, int& nc);
-  void ext(std::string& var, int& nc);
-  void keyword(std::string& var, int& nc);
-  bool next_list_line(std::string& name, int& nc);
-  bool next_file(std::string& name, int& nc);
-  bool next_pair_lines(std::string& in, int& nc_in, std::string& out, int& nc_out);
-  bool next_pair(std::string& in, int& nc_in, std::string& out, int& nc_out);
-
   // Closes the control file; while it is read ahead, the read-ahead ends here.
   void close();
 

@@ -16,13 +16,6 @@ void Text::assign(std::string_view value) {
   trim_c(text_, nc_);
 }
 
-void join_text(std::string& out, int& nc, std::initializer_list<std::string_view> parts) {
-  std::string joined;
-  for (std::string_view p : parts) joined += p;
-  assign_text(out, joined);
-  trim_c(out, nc);
-}
-
 void join_text(Text& out, std::initializer_list<std::string_view> parts) {
   std::string joined;
   for (std::string_view p : parts) joined += p;

@@ -64,12 +64,6 @@ class Text {
 // and a suffix.
 void join_text(Text& out, std::initializer_list<std::string_view> parts);
 
-// The buffer-and-count form, while the programs move to Text.
-inline std::string_view content(const std::string& text, int nc) {
-  return std::string_view(text).substr(0, static_cast<size_t>(nc < 0 ? 0 : nc));
-}
-void join_text(std::string& out, int& nc, std::initializer_list<std::string_view> parts);
-
 // A quoted text starting at text[pos] (its opening ' or "): appends the
 // characters up to the closing quote to `out`, a doubled quote standing for
 // one, and moves `pos` past it.  False when the text ends before the closing
