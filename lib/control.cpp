@@ -69,7 +69,7 @@ ControlFile::ControlFile(Program program)
       f_ctl_(values_.answer_width),
       cmnts2skip_(values_.comment_lines, values_.comment_chars) {}
 
-ControlFile::~ControlFile() { close_unit_only(); }
+ControlFile::~ControlFile() = default;
 
 void ControlFile::open() {
   if (values_.empty_line_first) write_line(CONSOLE, "");
@@ -103,8 +103,7 @@ void ControlFile::open() {
     }
   }
   know_input(f_ctl_.content(), 0, "the control file");
-  get_lun(nu_ctl_);
-  open_read(nu_ctl_, f_ctl_.content());
+  nu_ctl_ = open_input(f_ctl_.content());
 }
 
 void ControlFile::read_ahead(const std::function<int(ControlFile&)>& run) {
@@ -118,10 +117,9 @@ void ControlFile::read_ahead(const std::function<int(ControlFile&)>& run) {
   }
   const std::optional<PlannedClash> clash = planned_output_clash();
   end_reading_ahead();
-  close_unit_only();
+  nu_ctl_.close();
   list_ended_ = false;
-  get_lun(nu_ctl_);
-  open_read(nu_ctl_, f_ctl_.content());
+  nu_ctl_ = open_input(f_ctl_.content());
   if (clash) refuse(clash->line, clash->expected, clash->found);
 }
 
@@ -307,12 +305,7 @@ bool ControlFile::next_pair(Text& in, Text& out) {
 
 void ControlFile::close() {
   if (reading_ahead()) throw ReadAheadDone{};
-  close_unit_only();
-}
-
-void ControlFile::close_unit_only() {
-  if (nu_ctl_ >= 0 && unit_is_open(nu_ctl_)) close_unit(nu_ctl_);
-  nu_ctl_ = -1;
+  nu_ctl_.close();
 }
 
 int run_main(Program program, const std::function<int(ControlFile&)>& run) {

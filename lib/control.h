@@ -141,7 +141,7 @@ class ControlFile {
   // Closes the control file; while it is read ahead, the read-ahead ends here.
   void close();
 
-  int unit() const { return nu_ctl_; }
+  int unit() const { return nu_ctl_; }  // nu_ctl, -1 once closed
   // The control file's name, f_ctl (its content length nc_f_ctl).
   const Text& name() const { return f_ctl_; }
   const ProgramValues& values() const { return values_; }
@@ -150,12 +150,11 @@ class ControlFile {
  private:
   const ProgramValues& values_;
   Text f_ctl_;
-  int nu_ctl_ = -1;
+  Unit nu_ctl_;
   CommentBlock cmnts2skip_;
   int nc_cmnts2skip_ = 0;
   bool list_ended_ = false;
 
-  void close_unit_only();
   bool read_list_line(Text& name);
   bool read_pair_lines(Text& in, Text& out);
   // While the control file is read ahead: the list read through, each file

@@ -113,6 +113,93 @@ TEST_F(Units, GetLunHandsOutFromNinetyNineDown) {
   EXPECT_EQ(lun, -1);
 }
 
+// A unit handle holds its number from get_lun until it closes, by close() or
+// at the end of its scope, so numbers come back in the order units close.
+TEST_F(Units, UnitHandlesKeepTheNumberingOfGetLun) {
+  write("in.txt", "x\n");
+  Unit nu_in = open_input("in.txt");
+  EXPECT_EQ(nu_in, 99);
+  {
+    Unit nu_out = open_output("out.txt");
+    EXPECT_EQ(nu_out, 98);
+    write_line(nu_out, "line");
+  }
+  EXPECT_FALSE(unit_is_open(98));
+  EXPECT_EQ(read("out.txt"), "line\n");
+  Unit nu_tt = open_output("tt.txt");
+  EXPECT_EQ(nu_tt, 98);
+  nu_in.close();
+  EXPECT_FALSE(nu_in.is_open());
+  EXPECT_EQ(nu_in, -1);
+  nu_in.close();  // closing again does nothing
+  Unit nu_sum = open_output("sum.txt");
+  EXPECT_EQ(nu_sum, 99);
+  Unit held = std::move(nu_tt);
+  EXPECT_EQ(held, 98);
+  EXPECT_EQ(nu_tt, -1);
+  EXPECT_TRUE(held.is_open());
+  held = open_output("other.txt");  // the unit held before is closed first
+  EXPECT_EQ(held, 97);
+  EXPECT_FALSE(unit_is_open(98));
+}
+
+// A handle closes only the open it made: once its unit was closed elsewhere
+// (a failed write closes its unit) and the number opened again, it leaves
+// the new file alone.
+TEST_F(Units, AUnitHandleClosesOnlyItsOwnOpen) {
+  Unit first = open_output("a.txt");
+  close_unit(first);
+  Unit second = open_output("b.txt");
+  EXPECT_EQ(second, 99);
+  EXPECT_FALSE(first.is_open());
+  first.close();
+  { Unit gone = std::move(first); }
+  EXPECT_TRUE(second.is_open());
+  write_line(second, "b");
+  second.close();
+  EXPECT_EQ(read("b.txt"), "b\n");
+}
+
+// close() is checked like close_unit.  The destructor never throws: on the
+// way up of an error it closes what was written, and a close that fails is
+// kept and raised once by close_all_units at the end of the run.
+TEST_F(Units, AUnitHandlesCloseIsCheckedAndItsDestructorKeepsAFailure) {
+  const std::string reason = std::strerror(ENOSPC);
+  {
+    Unit full = open_output("/dev/full");
+    write_line(full, "stays in the buffer");
+    try {
+      full.close();
+      ADD_FAILURE() << "closed";
+    } catch (const OutputError& e) {
+      EXPECT_EQ(e.file(), "/dev/full");
+      EXPECT_EQ(e.reason(), reason);
+    }
+    EXPECT_FALSE(full.is_open());
+  }
+  EXPECT_NO_THROW(close_all_units());
+  try {
+    Unit out = open_output("out.txt");
+    write_line(out, "written before the error");
+    Unit full = open_output("/dev/full");
+    write_line(full, "lost");
+    input_error("m.vel", 3, "a number", "\"x\"");
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.line(), 3);
+  }
+  EXPECT_FALSE(unit_is_open(99));
+  EXPECT_FALSE(unit_is_open(98));
+  EXPECT_EQ(read("out.txt"), "written before the error\n");
+  try {
+    close_all_units();
+    ADD_FAILURE() << "no failure kept";
+  } catch (const OutputError& e) {
+    EXPECT_EQ(e.file(), "/dev/full");
+    EXPECT_EQ(e.reason(), reason);
+  }
+  EXPECT_NO_THROW(close_all_units());
+}
+
 // Only a regular file is opened for reading: reading a device may never end,
 // and opening a named pipe waits for a writer.
 TEST_F(Units, InputsThatAreNoRegularFilesAreNotOpened) {

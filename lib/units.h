@@ -57,6 +57,42 @@ class TextSource : public LineSource {
 // The highest unit from 99 down to 10 that is not open, or -1.
 void get_lun(int& lun);
 
+// An open unit, owned by the code that opened it: the way the programs hold
+// their files.  It converts to its unit number, so it goes wherever a unit
+// goes (write_rec(nu_out, ...)).  close() closes it as close_unit does,
+// checked: an output whose last lines cannot be written is an output error.
+// The destructor closes a unit still open without throwing, so that a file
+// is closed as far as it was written when an error or a stop is on its way
+// up; a close that fails there is kept, and raised by close_all_units at the
+// end of the run.  Units are closed where the code closes them, so that
+// get_lun hands out its numbers in the same order.
+class Unit {
+ public:
+  Unit() = default;  // no unit
+  Unit(Unit&& other) noexcept;
+  Unit& operator=(Unit&& other) noexcept;  // a unit held before is closed
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+  ~Unit();
+
+  operator int() const { return lun_; }  // the unit number; -1 for no unit
+  // Whether the unit is open and still the one this handle opened.
+  bool is_open() const;
+  void close();
+
+ private:
+  friend Unit open_input(std::string_view name);
+  friend Unit open_output(std::string_view name);
+  explicit Unit(int lun);
+  void close_quietly() noexcept;
+  int lun_ = -1;
+  unsigned long long serial_ = 0;  // which open of the unit number is this handle's
+};
+
+// A unit from get_lun with the file opened on it by open_read / open_write.
+Unit open_input(std::string_view name);
+Unit open_output(std::string_view name);
+
 // Where the console reads and writes (standard input and output unless a
 // test redirects them; nullptr restores the standard streams).
 void set_console(std::istream* in, std::FILE* out);
@@ -83,7 +119,8 @@ void open_write(int lun, std::string_view name);
 void close_unit(int lun);
 bool unit_is_open(int lun);
 // Closes every open unit (end of a run); when an output fails to close, the
-// others are closed all the same and the first failure is raised.
+// others are closed all the same and the first failure is raised, a failure
+// kept by a Unit's destructor before any other.
 void close_all_units();
 // Writes what the console holds back; a failure is kept for check_console.
 void flush_console();
