@@ -54,9 +54,7 @@ void check_construction_grid(const ControlFile& ctl, long line, const char* cons
 
 bool read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
                      ModelRows& rows) {
-  int nu_mdl = -1;
-  get_lun(nu_mdl);
-  open_read(nu_mdl, f_mdl);
+  Unit nu_mdl = open_input(f_mdl);
   skip_model_header(nu_mdl, s.nskip, cmnts2skip, AfterCommentBlock::rest_of_nskip);
   ColumnRows reader(source(nu_mdl), s.ncol, s.icol_vel, rows.dum, ZeroVelocity::end_marker);
   rows.nentries = 0;
@@ -70,7 +68,7 @@ bool read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, Comme
     rows.q_in[k] = s.q_from_model ? rows.dum[s.icol_q] : 0.0f;
     rows.line_in[k] = reader.line();
   }
-  close_unit(nu_mdl);
+  nu_mdl.close();
   return report_rows_end(f_mdl, reader.end(), rows.nentries);
 }
 

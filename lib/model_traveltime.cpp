@@ -95,8 +95,9 @@ bool build_tt_model(const float* depth_in, const float* vel_in, const long* line
   return true;
 }
 
-bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip,
-                   int nu_debug, TTModel& m) {
+bool read_tt_model(std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip, int nu_debug,
+                   TTModel& m) {
+  Unit nu_in = open_input(f_in);
   // Rows as read, and the line where each began (for messages).
   std::vector<float> depth_in(MLAYR + 2), vel_in(MLAYR + 2);
   std::vector<long> line_in(MLAYR + 2, 0);
@@ -114,7 +115,7 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
     if (nlay_in > MLAYR) {
       // The line is taken before the unit is closed: closing ends its line source.
       const long count_line = src.line_number();
-      close_unit(nu_in);
+      nu_in.close();
       return reject_model(f_in, count_line, "a layer count of at most " + std::to_string(MLAYR),
                           std::to_string(nlay_in));
     }
@@ -159,7 +160,7 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
     }
     end = rows.end();
   }
-  close_unit(nu_in);
+  nu_in.close();
   if (too_many_line > 0) {
     return reject_model(f_in, too_many_line, "at most " + std::to_string(MLAYR) + " rows", "more");
   }

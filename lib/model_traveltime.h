@@ -54,7 +54,7 @@ struct TTModel {
 // message.  Returns true for "MPS".
 bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c);
 
-// Reads the model file open on `nu_in` (named `f_in`), closes it and builds
+// Reads the existing model file `f_in` (opened and closed here) and builds
 // the travel-time model in `m`.  Column-layout rows are echoed on the console
 // and in "debug.out" (`nu_debug`); a layer listing writes its count there.
 // The rows end as column_layout.h says, a velocity of 0 ending them like any
@@ -72,8 +72,8 @@ bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c);
 // the two console lines (layered_depth_column) and the run stops; the run's
 // end closes its files, the summary file among them.  A layer-listing count
 // that is not a number, or fewer rows than the count, is an input error.
-bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip,
-                   int nu_debug, TTModel& m);
+bool read_tt_model(std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip, int nu_debug,
+                   TTModel& m);
 
 // Builds points, thk_max and travel times from rows as read (depth_in and
 // vel_in [1..nlay_in], already converted from a velocity log), the depth

@@ -19,8 +19,8 @@ class TTModelReading : public InFolder {
     write("model.txt", text);
     get_lun(nu_debug_);
     open_write(nu_debug_, "debug.out");
-    const int nu_in = open_in("model.txt");
-    const bool ok = read_tt_model(nu_in, "model.txt", c, block_, nu_debug_, *m_);
+    const bool ok = read_tt_model("model.txt", c, block_, nu_debug_, *m_);
+    EXPECT_FALSE(unit_is_open(nu_debug_ - 1)) << "the model file left open";
     close_unit(nu_debug_);
     return ok;
   }

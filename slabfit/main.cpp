@@ -41,9 +41,9 @@ bool usable_output_name(const ControlFile& ctl, std::string_view f_in, std::stri
 
 int run(ControlFile& ctl) {
   ctl.check_date();
-  Text f_sum(100);
-  int nu_sum = 0, nu_debug = 0;
-  open_run_files(ctl, f_sum, nu_sum, nu_debug);
+  TTRunFiles files;
+  open_run_files(ctl, files);
+  const int nu_debug = files.nu_debug;
 
   TTModelControls mc;
   mc.listing = LayerListing::slabfit;
@@ -107,12 +107,9 @@ int run(ControlFile& ctl) {
     const std::string_view in = f_in.content(), out = f_out.content();
     write_rec(nu_debug, text_line, {" f_in, f_out = " + std::string(in) + ", " + std::string(out)});
     if (!ctl.listed_file_ok(in) || !usable_output_name(ctl, in, out)) continue;
-    int nu_in = 0;
-    get_lun(nu_in);
-    open_read(nu_in, in);
     // The slab model file is opened only once the model has been read, so a
     // model that cannot be used leaves an earlier file of that name as it is.
-    if (!read_tt_model(nu_in, in, mc, ctl.comment_block(), nu_debug, model)) continue;
+    if (!read_tt_model(in, mc, ctl.comment_block(), nu_debug, model)) continue;
     write_rec(nu_debug, depth_head, {model.ndepths_model});
     for (int i = 1; i <= model.ndepths_model; ++i) write_rec(nu_debug, depth_row, {model.depth_model[i]});
     if (idepth_spec == 4 && ntt_divisions > 0) {
@@ -120,13 +117,11 @@ int run(ControlFile& ctl) {
                                   nu_debug);
       ndepths = ntt_divisions;
     }
-    int nu_out = 0;
-    get_lun(nu_out);
-    open_write(nu_out, out);
+    Unit nu_out = open_output(out);
     slabfit::write_slab_file(nu_out, mps, ndepths, depth_out, model, d4tt, tt);
-    close_unit(nu_out);
+    nu_out.close();
   }
-  close_unit(nu_sum);
+  files.nu_sum.close();
   ctl.close();
   return 0;
 }

@@ -15,9 +15,9 @@ float d4tt[MLAYR + 1];       // output depths, [0] the surface
 
 int run(ControlFile& ctl) {
   ctl.check_date();
-  Text f_sum(100);
-  int nu_sum = 0, nu_debug = 0;
-  open_run_files(ctl, f_sum, nu_sum, nu_debug);
+  TTRunFiles files;
+  open_run_files(ctl, files);
+  const int nu_debug = files.nu_debug;
 
   TTModelControls mc;
   mc.listing = LayerListing::tzprof;
@@ -44,21 +44,16 @@ int run(ControlFile& ctl) {
     join_text(f_tt, {name, ext.content()});
     const std::string_view tt_name = f_tt.content();
     if (!ctl.output_ok(name, tt_name)) continue;
-    int nu_in = 0;
-    get_lun(nu_in);
-    open_read(nu_in, name);
-    if (!read_tt_model(nu_in, name, mc, ctl.comment_block(), nu_debug, model)) continue;
+    if (!read_tt_model(name, mc, ctl.comment_block(), nu_debug, model)) continue;
     int nd4tt = 0;
     if (!tzprof::form_output_depths(model.depth_model[model.ndepths_model], pc, name, d4tt, nd4tt)) continue;
-    int nu_tt = 0;
-    get_lun(nu_tt);
-    open_write(nu_tt, tt_name);
+    Unit nu_tt = open_output(tt_name);
     const tzprof::ProfileSummary s =
         tzprof::write_profile(nu_tt, ctl.name().content(), name, pc, model, d4tt, nd4tt);
-    close_unit(nu_tt);
-    tzprof::write_summary_row(nu_sum, name, model, s);
+    nu_tt.close();
+    tzprof::write_summary_row(files.nu_sum, name, model, s);
   }
-  close_unit(nu_sum);
+  files.nu_sum.close();
   ctl.close();
   return 0;
 }
