@@ -10,12 +10,12 @@
 
 namespace qwlrun {
 
-void open_summary(const Settings& s, int& nu_sum) {
+qwl::Unit open_summary(const Settings& s) {
   static const qwl::Layout header(
       "9X, \"file\", 3X, \"d2bot\", 1X, \"thk_max\", 1X, \"d_xtrap\", 4X, \"v30\", 1X, \"class\"");
-  qwl::get_lun(nu_sum);
-  qwl::open_write(nu_sum, s.f_sum.content());
+  qwl::Unit nu_sum = qwl::open_output(s.f_sum.content());
   qwl::write_rec(nu_sum, header, {});
+  return nu_sum;
 }
 
 using qwl::Layout;
@@ -45,10 +45,8 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
 
   ctl.keyword(m.units_c);
   if (!qwl::units_ok(m.units_c)) {
-    // The summary file is headed before this entry is read.
-    int nu_sum = -1;
-    open_summary(s, nu_sum);
-    qwl::close_unit(nu_sum);
+    // The summary file is headed before this entry is read; the run's end closes it.
+    const qwl::Unit nu_sum = open_summary(s);
     ctl.close();
     qwl::stop_run();
   }

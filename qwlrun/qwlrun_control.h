@@ -7,6 +7,7 @@
 #include "control.h"
 #include "model_columns.h"
 #include "text.h"
+#include "units.h"
 
 namespace qwlrun {
 
@@ -34,6 +35,6 @@ struct Settings {
 void read_entries(qwl::ControlFile& ctl, Settings& s);
 
 // Opens the summary file and writes its header line.
-void open_summary(const Settings& s, int& nu_sum);
+qwl::Unit open_summary(const Settings& s);
 
 }  // namespace qwlrun
