@@ -27,13 +27,12 @@ void check_response_grid(const qwl::ControlFile& ctl, long line, const RunValues
 
 }  // namespace
 
-void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& table, std::vector<float>& freq) {
+void read_control(qwl::ControlFile& ctl, Control& c, qwl::Unit& nu_sum, EtaTable& table, std::vector<float>& freq) {
   RunValues& r = c.run;
   qwl::ModelColumnSettings& s = c.columns;
   ctl.check_date();                                       // 1
   ctl.output(c.f_sum);                                    // 2
-  qwl::get_lun(nu_sum);
-  qwl::open_write(nu_sum, c.f_sum.content());
+  nu_sum = qwl::open_output(c.f_sum.content());
   c.writeFileWithModel = ctl.yes_no();                    // 3
   c.writeSRIamps = ctl.yes_no();                          // 4
   ctl.text(c.f4eta);                                      // 5

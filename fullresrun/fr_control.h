@@ -11,6 +11,7 @@
 #include "fr_files.h"
 #include "model_columns.h"
 #include "text.h"
+#include "units.h"
 
 namespace fullresrun {
 
@@ -34,6 +35,6 @@ struct Control {
 // Reads the entries and the comment block after the last one, opens the
 // summary file on nu_sum, reads the eta table when asked for and fills the
 // response frequencies freq[1..nfreq_in].
-void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& table, std::vector<float>& freq);
+void read_control(qwl::ControlFile& ctl, Control& c, qwl::Unit& nu_sum, EtaTable& table, std::vector<float>& freq);
 
 }  // namespace fullresrun

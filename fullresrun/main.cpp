@@ -61,7 +61,7 @@ bool make_output_names(const ControlFile& ctl, const Control& c, std::string_vie
 // One listed model: model read, layers built, response computed, and only
 // then the output files opened, written and closed, so that a model that
 // cannot be used leaves earlier files of those names as they were.
-void process_model(ControlFile& ctl, Control& c, Work& w, std::string_view f_mdl, int nu_sum) {
+void process_model(ControlFile& ctl, Control& c, Work& w, std::string_view f_mdl) {
   OutputNames out;
   if (!make_output_names(ctl, c, f_mdl, out)) return;
   write_line(CONSOLE, " Processing velocity model file: " + std::string(f_mdl));
@@ -83,10 +83,7 @@ void process_model(ControlFile& ctl, Control& c, Work& w, std::string_view f_mdl
   const ModelBuild built =
       build_model_points(f_mdl, c.columns, w.rows, constant_vel, w.model, ndepths, nlayers, m.dens_ref);
   if (built == ModelBuild::rejected) return;
-  if (built == ModelBuild::bad_type_of_depth) {
-    close_unit(nu_sum);
-    stop_run();
-  }
+  if (built == ModelBuild::bad_type_of_depth) stop_run();
   fullresrun::RunValues& r = c.run;
   if (!model_layers_ok(f_mdl, w.model, ndepths, r.nfreq4model)) return;
   w.model.ndepthsOriginalModel = ndepths;
@@ -109,23 +106,18 @@ void process_model(ControlFile& ctl, Control& c, Work& w, std::string_view f_mdl
   m.layers = &w.layers;
   m.freq = w.freq.data();
   m.CmplxAmp = w.CmplxAmp.data();
-  int lun = -1;
-  auto open_output = [&](int k) {
-    get_lun(lun);
-    open_write(lun, out[k]);
-  };
-  open_output(0);
-  fullresrun::write_FrAmps(lun, out[0], r, m);
-  close_unit(lun);
+  Unit nu_cabsAmps = open_output(out[0]);
+  fullresrun::write_FrAmps(nu_cabsAmps, out[0], r, m);
+  nu_cabsAmps.close();
   if (out.wanted[1]) {
-    open_output(1);
-    fullresrun::write_FrModelAndAmps(lun, out[1], r, m);
-    close_unit(lun);
+    Unit nu_MdlAmps = open_output(out[1]);
+    fullresrun::write_FrModelAndAmps(nu_MdlAmps, out[1], r, m);
+    nu_MdlAmps.close();
   }
   if (out.wanted[2]) {
-    open_output(2);
-    fullresrun::write_SriAmps(lun, out[2], r, m, w.eta);
-    close_unit(lun);
+    Unit nu_SriAmps = open_output(out[2]);
+    fullresrun::write_SriAmps(nu_SriAmps, out[2], r, m, w.eta);
+    nu_SriAmps.close();
   }
   write_line(CONSOLE, " FINISHED --- Loop back for another model");
   write_free(CONSOLE, {});
@@ -139,11 +131,11 @@ int run(ControlFile& ctl) {
   Control c;
   c.run.date_c = g_date_c;
   c.run.time_c = g_time_c;
-  int nu_sum = -1;
+  Unit nu_sum;
   fullresrun::read_control(ctl, c, nu_sum, w.eta, w.freq);
   Text f_mdl(120);
-  while (ctl.next_file(f_mdl)) process_model(ctl, c, w, f_mdl.content(), nu_sum);
-  close_unit(nu_sum);
+  while (ctl.next_file(f_mdl)) process_model(ctl, c, w, f_mdl.content());
+  nu_sum.close();
   ctl.close();
   write_line(CONSOLE, " FINISHED PROCESSING ALL FILES");
   return 0;
