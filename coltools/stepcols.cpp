@@ -37,10 +37,8 @@ int run(ControlFile& ctl) {
       for (float& v : slot) v = -999.0f;
   ctl.check_date();
   Text f_out(120);
-  int nu_out = -1;
   ctl.output(f_out);
-  get_lun(nu_out);
-  open_write(nu_out, f_out.content());
+  Unit nu_out = open_output(f_out.content());
   int nheaders2skip = 0, ncols2read = 0, ncol4D = 0, ncol4Vs = 0, ncol4S = 0;
   ctl.numbers({&nheaders2skip});
   ctl.numbers({&ncols2read, &ncol4D, &ncol4Vs, &ncol4S});
@@ -62,9 +60,7 @@ int run(ControlFile& ctl) {
     ++nfiles;
     f_col[nfiles] = f_next;
     const std::string_view name = f_col[nfiles].content();
-    int nu_col = -1;
-    get_lun(nu_col);
-    open_read(nu_col, name);
+    Unit nu_col = open_input(name);
     if (nheaders2skip > 0) skip(nu_col, nheaders2skip);
     colhead1[nfiles] = head("d", name);
     colhead2[nfiles] = head("v", name);
@@ -86,7 +82,7 @@ int run(ControlFile& ctl) {
       coldata[k][nfiles][3] = work[ncol4S];
       if (k > nd_max) nd_max = k;
     }
-    close_unit(nu_col);
+    nu_col.close();
   }
 
   static const Layout text_line("A");
@@ -110,7 +106,7 @@ int run(ControlFile& ctl) {
     }
     write_rec(nu_out, row_line, items);
   }
-  close_unit(nu_out);
+  nu_out.close();
   return 0;
 }
 

@@ -34,10 +34,8 @@ int run(ControlFile& ctl) {
     for (auto& slot : row)
       for (float& v : slot) v = -999.0f;
   Text f_out(120);
-  int nu_out = -1;
   ctl.output(f_out);
-  get_lun(nu_out);
-  open_write(nu_out, f_out.content());
+  Unit nu_out = open_output(f_out.content());
   int icol1 = 0, icol2 = 0;
   ctl.numbers({&icol1, &icol2});
   if (icol1 < 1 || icol1 > 9 || icol2 < 1 || icol2 > 9) {
@@ -54,9 +52,7 @@ int run(ControlFile& ctl) {
                  "a further file, " + std::string(f_vtt.content()));
     }
     ++nfiles;
-    int nu_vtt = -1;
-    get_lun(nu_vtt);
-    open_read(nu_vtt, f_vtt.content());
+    Unit nu_vtt = open_input(f_vtt.content());
     coltools::read_profile_head(nu_vtt, ph);
     colhead1[nfiles] = head(icol1, ph.f_mdl);
     colhead2[nfiles] = head(icol2, ph.f_mdl);
@@ -71,7 +67,7 @@ int run(ControlFile& ctl) {
       coldata[i][nfiles][1] = work[icol1];
       coldata[i][nfiles][2] = work[icol2];
     }
-    close_unit(nu_vtt);
+    nu_vtt.close();
   }
 
   static const Layout head_line("40(1X, A10, 1X, A10)");
@@ -91,7 +87,7 @@ int run(ControlFile& ctl) {
     }
     write_rec(nu_out, row_line, items);
   }
-  close_unit(nu_out);
+  nu_out.close();
   return 0;
 }
 

@@ -65,9 +65,7 @@ int run(ControlFile& ctl) {
 
   ctl.output(f_nr_ctl);
   const std::string nr_ctl(f_nr_ctl.content());
-  int nu_nr_ctl = 0;
-  get_lun(nu_nr_ctl);
-  open_write(nu_nr_ctl, nr_ctl);
+  Unit nu_nr_ctl = open_output(nr_ctl);
   write_head(nu_nr_ctl);
 
   ctl.text(stem_name);
@@ -89,9 +87,7 @@ int run(ControlFile& ctl) {
   write_free(CONSOLE, {" qi_spcfy = ", qi_spcfy});
   ctl.close();
 
-  int nu_samp = 0;
-  get_lun(nu_samp);
-  open_read(nu_samp, samp);
+  Unit nu_samp = open_input(samp);
   skip(nu_samp, 3);
   float velsource = 0.0f, denssource = 0.0f, theta = 0.0f;
   read_rec(nu_samp, kQwlLine4, {&velsource, &denssource, &theta});
@@ -118,7 +114,7 @@ int run(ControlFile& ctl) {
     d2bot = d2bot + thick;
     write_rec(nu_nr_ctl, kLayerRow, {i, thick, vel, dens, qi_out, d2bot});
   }
-  close_unit(nu_samp);
+  nu_samp.close();
 
   write_rec(nu_nr_ctl, kHalfspaceTitle, {"!", "Halfspace Vs and density (1/Q is automatically set to 0.0):"});
   write_rec(nu_nr_ctl, kHalfspaceLine, {velsource, denssource});
@@ -130,7 +126,7 @@ int run(ControlFile& ctl) {
   write_line(nu_nr_ctl, "! (a large number means the source is in the halfspace) and");
   write_line(nu_nr_ctl, "! angle of incidence (< 0.0 means obtain theta from qwlcalc file):");
   write_rec(nu_nr_ctl, kSourceLine, {nlay_src, theta});
-  close_unit(nu_nr_ctl);
+  nu_nr_ctl.close();
   return 0;
 }
 

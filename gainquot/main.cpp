@@ -43,9 +43,7 @@ int nin = 0;
 void read_denominator(int nu_sum, const Text& f_ref) {
   static const Layout line6("T34, I4, T146, ES10.3");
   static const Layout log_count("A, 1X, I5");
-  int nu_ref = -1;
-  get_lun(nu_ref);
-  open_read(nu_ref, f_ref.content());
+  Unit nu_ref = open_input(f_ref.content());
   gq::read_qwlcalc_head(nu_ref, line6, nfreq_ref, f4model_bottom_ref);
   write_rec(nu_sum, log_count, {" nfreq_ref = ", nfreq_ref});
   gq::QwlcalcRows rows;
@@ -53,7 +51,7 @@ void read_denominator(int nu_sum, const Text& f_ref) {
     gq::read_qwlcalc_row(nu_ref, rows, freq_ref[j], amp_ref[j]);
     write_free(CONSOLE, {" nfreq, freq, amp = ", j, freq_ref[j], amp_ref[j]});
   }
-  close_unit(nu_ref);
+  nu_ref.close();
 }
 
 // Reads the numerator file named in slot nin + 1; true when it is accepted.
@@ -65,9 +63,7 @@ bool read_numerator(const ControlFile& ctl, int nu_sum) {
   static const Layout text_line("A");
   ++nin;
   const std::string_view name = f_in[nin].content();
-  int nu_in = -1;
-  get_lun(nu_in);
-  open_read(nu_in, name);
+  Unit nu_in = open_input(name);
   write_free(nu_sum, {});
   write_rec(nu_sum, text_line, {" processing file " + std::string(name)});
   write_rec(nu_sum, text_line, {" nfreq, nin, freq, amp_in, amp_ref, amp_rat = "});
@@ -82,14 +78,14 @@ bool read_numerator(const ControlFile& ctl, int nu_sum) {
       write_free(CONSOLE, {kMismatch});
       write_rec(nu_sum, text_line, {kMismatch});
       write_rec(nu_sum, log_mismatch, {" nfreq_in, freq_in, freq_ref = ", j, freq_in[j], freq_ref[j]});
-      close_unit(nu_in);
+      nu_in.close();
       --nin;
       return false;
     }
     amp_rat[nin][j] = amp_in[nin][j] / amp_ref[j];
     write_rec(nu_sum, log_row, {j, nin, freq_ref[j], amp_in[nin][j], amp_ref[j], amp_rat[nin][j]});
   }
-  close_unit(nu_in);
+  nu_in.close();
   if (nin > MNUMER) {
     ctl.refuse("at most " + std::to_string(MNUMER) + " accepted numerator files",
                "a further accepted file, " + std::string(name));
@@ -155,13 +151,10 @@ void write_table(int nu_out, const Text& f_ref) {
 
 int run(ControlFile& ctl) {
   Text f_sum(200), f_out(200), f_ref(200);
-  int nu_sum = -1, nu_out = -1;
   ctl.output(f_sum);
-  get_lun(nu_sum);
-  open_write(nu_sum, f_sum.content());
+  Unit nu_sum = open_output(f_sum.content());
   ctl.output(f_out);
-  get_lun(nu_out);
-  open_write(nu_out, f_out.content());
+  Unit nu_out = open_output(f_out.content());
   ctl.text(f_ref);
   if (ctl.input(f_ref.content())) read_denominator(nu_sum, f_ref);
 
@@ -169,8 +162,8 @@ int run(ControlFile& ctl) {
   while (ctl.next_file(f_in[nin + 1])) read_numerator(ctl, nu_sum);
 
   write_table(nu_out, f_ref);
-  close_unit(nu_sum);
-  close_unit(nu_out);
+  nu_sum.close();
+  nu_out.close();
   return 0;
 }
 

@@ -48,24 +48,14 @@ int run(ControlFile& ctl) {
 
   ctl.check_date();
   ctl.output(f_sum);
-  int nu_sum = 0;
-  get_lun(nu_sum);
-  open_write(nu_sum, f_sum.content());
+  Unit nu_sum = open_output(f_sum.content());
   ctl.text(f_fs);
   const std::string fs_name(f_fs.content());
-  int nu_fs = 0;
-  if (ctl.input(fs_name)) {
-    get_lun(nu_fs);
-    open_read(nu_fs, fs_name);
-  }
+  Unit nu_fs;
+  if (ctl.input(fs_name)) nu_fs = open_input(fs_name);
   ctl.output(f_out);
   const std::string out_name(f_out.content());
-  if (!file_exists(out_name)) {
-    int nu_out = 0;
-    get_lun(nu_out);
-    open_write(nu_out, out_name);
-    close_unit(nu_out);
-  }
+  if (!file_exists(out_name)) open_output(out_name).close();
   ctl.numbers({&tshift});
   write_rec(nu_sum, kLogReal, {" tshift = ", tshift});
   write_rec(nu_sum, kLogReal, {" twopi = ", twopi});
@@ -156,7 +146,7 @@ int run(ControlFile& ctl) {
   const int itype = 0;
   std::string smc_name = out_name;
   SMCWrite(smc_name, "HIGH", S, MXARR, char_head, itype, int_head, real_head, comments, MXCOMMENTS);
-  close_unit(nu_sum);
+  nu_sum.close();
   return 0;
 }
 

@@ -41,9 +41,8 @@ void plot_model(std::string_view f_mdl, std::string_view f_plt, int nheaders, in
   static const Layout count_line("A, I5");
   static const Layout row_line("3(1X, ES12.5)");
   static float top[MLAYR + 1], bot[MLAYR + 1], vel[MLAYR + 1];
-  int nu_mdl = -1, nu_plt = -1, nlayers = 0;
-  get_lun(nu_mdl);
-  open_read(nu_mdl, f_mdl);
+  int nlayers = 0;
+  Unit nu_mdl = open_input(f_mdl);
   if (nheaders > 0) skip(nu_mdl, nheaders);
   // One row: a free-format read of ncols numbers into w[1..ncols].
   float w[7] = {};
@@ -64,9 +63,8 @@ void plot_model(std::string_view f_mdl, std::string_view f_plt, int nheaders, in
                   std::to_string(bot[nlayers]));
     }
   }
-  close_unit(nu_mdl);
-  get_lun(nu_plt);
-  open_write(nu_plt, f_plt);
+  nu_mdl.close();
+  Unit nu_plt = open_output(f_plt);
   write_rec(nu_plt, text_line, {"! stepplot stand-in: layer plot of " + std::string(f_mdl)});
   write_rec(nu_plt, count_line, {"! nlayers = ", nlayers});
   write_rec(nu_plt, text_line, {"!       depth     velocity slowness(ms/m)"});
@@ -75,7 +73,7 @@ void plot_model(std::string_view f_mdl, std::string_view f_plt, int nheaders, in
     write_rec(nu_plt, row_line, {top[i], vel[i], s});
     write_rec(nu_plt, row_line, {bot[i], vel[i], s});
   }
-  close_unit(nu_plt);
+  nu_plt.close();
 }
 
 int body() {
@@ -84,11 +82,9 @@ int body() {
   std::string answer = blank_text(200);
   Text f_ctl(200, "stepplot.ctl");
   if (read_text_line(CONSOLE, answer, true) && len_trim(answer) > 0) f_ctl.assign(answer);
-  int nu_ctl = -1;
   const std::string ctl_name(f_ctl.content());
   know_input(ctl_name, 0, "the control file");
-  get_lun(nu_ctl);
-  open_read(nu_ctl, ctl_name);
+  Unit nu_ctl = open_input(ctl_name);
   CommentBlock cmnts(50, 80);
   int ncmnts = 0, nheaders = 0, ncols = 0, ncol_d = 0, ncol_v = 0;
   skipcmnt(nu_ctl, cmnts, ncmnts);
@@ -122,7 +118,7 @@ int body() {
       plot_model(f_mdl.content(), f_plt.content(), nheaders, ncols, ncol_d, ncol_v, kind3 == "THK");
     });
   }
-  close_unit(nu_ctl);
+  nu_ctl.close();
   return 0;
 }
 
