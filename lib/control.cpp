@@ -164,7 +164,9 @@ void ControlFile::output(Text& var) {
 
 void ControlFile::ext(Text& var) {
   text(var);
-  if (var.empty()) refuse("a non-empty ext (an empty one names every output file like its model file)", "an empty line");
+  if (var.empty()) {
+    refuse("a non-empty ext (an empty one names every output file like its model file)", "an empty line");
+  }
 }
 
 bool ControlFile::input(std::string_view name) {
