@@ -7,6 +7,7 @@
 // longest file, and -999.0 where a file has no row.  More than 100 files, more
 // than 1000 rows in a file, or counts and positions outside 1 to 10 are
 // refused with a message naming the file and line.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,13 @@ constexpr int MFILES = 100;
 constexpr int MROWS = 1000;
 constexpr int MCOLS = 10;
 
-// coldata(k, slot, q): rows and slots from 1; q = 1 for D, 2 for Vs, 3 for S.
-float coldata[MROWS + 1][MFILES + 1][4];
-std::vector<Text> f_col(MFILES + 1, Text(120));
-std::string colhead1[MFILES + 1], colhead2[MFILES + 1], colhead3[MFILES + 1];
+// The run's table: per file slot (from 1) its name and column heads, and
+// coldata(k, slot, q) for rows k from 1, q = 1 for D, 2 for Vs, 3 for S.
+struct Run {
+  float coldata[MROWS + 1][MFILES + 1][4];
+  std::vector<Text> f_col = std::vector<Text>(MFILES + 1, Text(120));
+  std::string colhead1[MFILES + 1], colhead2[MFILES + 1], colhead3[MFILES + 1];
+};
 
 std::string head(const char* letter, std::string_view name) {
   std::string h = blank_text(10);
@@ -32,6 +36,12 @@ std::string head(const char* letter, std::string_view name) {
 }
 
 int run(ControlFile& ctl) {
+  auto r = std::make_unique<Run>();
+  auto& coldata = r->coldata;
+  auto& f_col = r->f_col;
+  auto& colhead1 = r->colhead1;
+  auto& colhead2 = r->colhead2;
+  auto& colhead3 = r->colhead3;
   for (auto& row : coldata)
     for (auto& slot : row)
       for (float& v : slot) v = -999.0f;

@@ -6,6 +6,7 @@
 // file, and -999.0 where a file has no row.  More than 50 files, more than 500
 // rows in a file or a column position outside 1 to 9 is refused with a
 // message naming the file and line.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,12 @@ namespace {
 constexpr int MFILES = 50;
 constexpr int MROWS = 500;
 
-// coldata(i, slot, c): rows from 1, slots from 1, c = 1 for icol1 and 2 for icol2.
-float coldata[MROWS + 1][MFILES + 1][3];
-std::string colhead1[MFILES + 1], colhead2[MFILES + 1];
+// The run's table: per file slot (from 1) its column heads, and
+// coldata(i, slot, c) for rows i from 1, c = 1 for icol1 and 2 for icol2.
+struct Run {
+  float coldata[MROWS + 1][MFILES + 1][3];
+  std::string colhead1[MFILES + 1], colhead2[MFILES + 1];
+};
 
 std::string head(int icol, const Text& f_mdl) {
   std::string h = blank_text(10);
@@ -30,6 +34,10 @@ std::string head(int icol, const Text& f_mdl) {
 }
 
 int run(ControlFile& ctl) {
+  auto r = std::make_unique<Run>();
+  auto& coldata = r->coldata;
+  auto& colhead1 = r->colhead1;
+  auto& colhead2 = r->colhead2;
   for (auto& row : coldata)
     for (auto& slot : row)
       for (float& v : slot) v = -999.0f;
