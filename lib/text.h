@@ -33,8 +33,9 @@ int len_trim(std::string_view text);
 // by joining.  Every value it takes is cut at the declared length or padded
 // with blanks and then cleaned by trim_c (tabs to blanks, left-justified), so
 // the text is always its content followed by blanks, and nc() is the content
-// length that trim_c gives (nc_f_ctl beside f_ctl).  Names of files are used
-// by their content, never at their declared length.
+// length that trim_c gives: f_ctl.nc() is nc_f_ctl, f_sum.nc() is nc_f_sum,
+// ext.nc() is nc_ext.  Names of files are used by their content, never at
+// their declared length.
 class Text {
  public:
   explicit Text(int length) : text_(blank_text(length)) {}

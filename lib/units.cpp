@@ -107,8 +107,8 @@ struct OpenFile {
 constexpr size_t OUTPUT_BUFFER = 64 * 1024;
 
 std::array<std::unique_ptr<OpenFile>, 100> g_units;
-unsigned long long g_opens = 0;                // opens so far, the serial of the last
-std::optional<OutputError> g_kept_close;   // the first failed close of a handle's destructor
+unsigned long long g_opens = 0;           // opens so far, the serial of the last
+std::optional<OutputError> g_kept_close;  // the first close that failed in a Unit's destructor
 ConsoleSource g_console;
 std::FILE* g_console_out = nullptr;  // nullptr: standard output
 int g_console_errno = 0;             // the first console write that failed since the last check

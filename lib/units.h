@@ -1,5 +1,6 @@
-// File units: unit numbers handed out by get_lun, files opened by name,
-// whole lines read with one step back, lines written, skip and skipcmnt.
+// File units: unit numbers handed out by get_lun, files opened by name and
+// held by a Unit handle, whole lines read with one step back, lines written,
+// skip and skipcmnt.
 //
 // A unit opened for reading holds the whole file in memory and a position, so
 // that the line just read can be stepped back over; only a regular file can be
