@@ -42,7 +42,7 @@ struct Run {
   Text f_samp{300}, f_nr_ctl{300}, stem_name{300};
   int nfreq = 0, nlay_src = 0;
   float fhigh = 0.0f, zdepth = 0.0f, theta_spcfy = 0.0f, qi_spcfy = 0.0f;
-  Unit nu_nr_ctl;  // the fullres control file, written from entry 2 on
+  Unit nu_nr_ctl;  // the fullres control file, opened as soon as its name is read
   // Lines 4 and 6 of the qwlcalc file.
   float velsource = 0.0f, denssource = 0.0f, theta = 0.0f;
   int ndepths = 0, nout = 0;
