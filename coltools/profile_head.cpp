@@ -7,9 +7,7 @@ namespace coltools {
 
 void read_profile_head(int lun, ProfileHead& head) {
   qwl::skip(lun, 4);
-  qwl::assign_text(head.f_mdl, "");
   qwl::read_text_line(lun, head.f_mdl, false);
-  qwl::trim_c(head.f_mdl, head.nc_f_mdl);
   qwl::skip(lun, 1);
   qwl::read_free(lun, {&head.nd_out, &head.dmax, &head.d_xtrap, &head.v30, &head.vref});
   qwl::skip(lun, 1);

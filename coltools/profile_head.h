@@ -11,8 +11,7 @@
 namespace coltools {
 
 struct ProfileHead {
-  std::string f_mdl = qwl::blank_text(120);
-  int nc_f_mdl = 0;
+  qwl::Text f_mdl{120};
   int nd_out = 0;
   float dmax = 0.0f, d_xtrap = 0.0f, v30 = 0.0f, vref = 0.0f;
 };

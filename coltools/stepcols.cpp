@@ -7,6 +7,7 @@
 // longest file, and -999.0 where a file has no row.  More than 100 files, more
 // than 1000 rows in a file, or counts and positions outside 1 to 10 are
 // refused with a message naming the file and line.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,13 @@ constexpr int MFILES = 100;
 constexpr int MROWS = 1000;
 constexpr int MCOLS = 10;
 
-// coldata(k, slot, q): rows and slots from 1; q = 1 for D, 2 for Vs, 3 for S.
-float coldata[MROWS + 1][MFILES + 1][4];
-std::string f_col[MFILES + 1];
-int nc_f_col[MFILES + 1];
-std::string colhead1[MFILES + 1], colhead2[MFILES + 1], colhead3[MFILES + 1];
+// The run's table: per file slot (from 1) its name and column heads, and
+// coldata(k, slot, q) for rows k from 1, q = 1 for D, 2 for Vs, 3 for S.
+struct Run {
+  float coldata[MROWS + 1][MFILES + 1][4];
+  std::vector<Text> f_col = std::vector<Text>(MFILES + 1, Text(120));
+  std::string colhead1[MFILES + 1], colhead2[MFILES + 1], colhead3[MFILES + 1];
+};
 
 std::string head(const char* letter, std::string_view name) {
   std::string h = blank_text(10);
@@ -33,15 +36,19 @@ std::string head(const char* letter, std::string_view name) {
 }
 
 int run(ControlFile& ctl) {
+  auto r = std::make_unique<Run>();
+  auto& coldata = r->coldata;
+  auto& f_col = r->f_col;
+  auto& colhead1 = r->colhead1;
+  auto& colhead2 = r->colhead2;
+  auto& colhead3 = r->colhead3;
   for (auto& row : coldata)
     for (auto& slot : row)
       for (float& v : slot) v = -999.0f;
   ctl.check_date();
-  std::string f_out = blank_text(120);
-  int nc_f_out = 0, nu_out = -1;
-  ctl.output(f_out, nc_f_out);
-  get_lun(nu_out);
-  open_write(nu_out, content(f_out, nc_f_out));
+  Text f_out(120);
+  ctl.output(f_out);
+  Unit nu_out = open_output(f_out.content());
   int nheaders2skip = 0, ncols2read = 0, ncol4D = 0, ncol4Vs = 0, ncol4S = 0;
   ctl.numbers({&nheaders2skip});
   ctl.numbers({&ncols2read, &ncol4D, &ncol4Vs, &ncol4S});
@@ -54,21 +61,16 @@ int run(ControlFile& ctl) {
 
   ctl.comments();
   int nfiles = 0, nd_max = 0;
-  for (auto& name : f_col) name = blank_text(120);
-  std::string f_next = blank_text(120);
-  int nc_f_next = 0;
-  while (ctl.next_file(f_next, nc_f_next)) {
+  Text f_next(120);
+  while (ctl.next_file(f_next)) {
     if (nfiles == MFILES) {
       ctl.refuse("at most " + std::to_string(MFILES) + " layer plot files",
-                 "a further file, " + std::string(content(f_next, nc_f_next)));
+                 "a further file, " + std::string(f_next.content()));
     }
     ++nfiles;
     f_col[nfiles] = f_next;
-    nc_f_col[nfiles] = nc_f_next;
-    const std::string_view name = content(f_col[nfiles], nc_f_col[nfiles]);
-    int nu_col = -1;
-    get_lun(nu_col);
-    open_read(nu_col, name);
+    const std::string_view name = f_col[nfiles].content();
+    Unit nu_col = open_input(name);
     if (nheaders2skip > 0) skip(nu_col, nheaders2skip);
     colhead1[nfiles] = head("d", name);
     colhead2[nfiles] = head("v", name);
@@ -90,14 +92,14 @@ int run(ControlFile& ctl) {
       coldata[k][nfiles][3] = work[ncol4S];
       if (k > nd_max) nd_max = k;
     }
-    close_unit(nu_col);
+    nu_col.close();
   }
 
   static const Layout text_line("A");
   static const Layout head_line("60(1X, A10, 1X, A10)");
   static const Layout row_line("1P, 120(1X, E10.3)");
   for (int j = 1; j <= nfiles; ++j) {
-    write_rec(nu_out, text_line, {"! Input file: " + std::string(content(f_col[j], nc_f_col[j]))});
+    write_rec(nu_out, text_line, {"! Input file: " + std::string(f_col[j].content())});
   }
   std::vector<Item> items;
   items.reserve(3 * MFILES);
@@ -114,7 +116,7 @@ int run(ControlFile& ctl) {
     }
     write_rec(nu_out, row_line, items);
   }
-  close_unit(nu_out);
+  nu_out.close();
   return 0;
 }
 

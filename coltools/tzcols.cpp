@@ -6,6 +6,7 @@
 // file, and -999.0 where a file has no row.  More than 50 files, more than 500
 // rows in a file or a column position outside 1 to 9 is refused with a
 // message naming the file and line.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,25 +20,30 @@ namespace {
 constexpr int MFILES = 50;
 constexpr int MROWS = 500;
 
-// coldata(i, slot, c): rows from 1, slots from 1, c = 1 for icol1 and 2 for icol2.
-float coldata[MROWS + 1][MFILES + 1][3];
-std::string colhead1[MFILES + 1], colhead2[MFILES + 1];
+// The run's table: per file slot (from 1) its column heads, and
+// coldata(i, slot, c) for rows i from 1, c = 1 for icol1 and 2 for icol2.
+struct Run {
+  float coldata[MROWS + 1][MFILES + 1][3];
+  std::string colhead1[MFILES + 1], colhead2[MFILES + 1];
+};
 
-std::string head(int icol, const std::string& f_mdl) {
+std::string head(int icol, const Text& f_mdl) {
   std::string h = blank_text(10);
-  assign_text(h, "c" + std::to_string(icol) + f_mdl.substr(0, 8));
+  assign_text(h, "c" + std::to_string(icol) + f_mdl.padded().substr(0, 8));
   return h;
 }
 
 int run(ControlFile& ctl) {
+  auto r = std::make_unique<Run>();
+  auto& coldata = r->coldata;
+  auto& colhead1 = r->colhead1;
+  auto& colhead2 = r->colhead2;
   for (auto& row : coldata)
     for (auto& slot : row)
       for (float& v : slot) v = -999.0f;
-  std::string f_out = blank_text(120);
-  int nc_f_out = 0, nu_out = -1;
-  ctl.output(f_out, nc_f_out);
-  get_lun(nu_out);
-  open_write(nu_out, content(f_out, nc_f_out));
+  Text f_out(120);
+  ctl.output(f_out);
+  Unit nu_out = open_output(f_out.content());
   int icol1 = 0, icol2 = 0;
   ctl.numbers({&icol1, &icol2});
   if (icol1 < 1 || icol1 > 9 || icol2 < 1 || icol2 > 9) {
@@ -45,23 +51,21 @@ int run(ControlFile& ctl) {
   }
 
   ctl.comments();
-  std::string f_vtt = blank_text(120);
-  int nc_f_vtt = 0, nfiles = 0, nd_max = 0;
+  Text f_vtt(120);
+  int nfiles = 0, nd_max = 0;
   coltools::ProfileHead ph;
-  while (ctl.next_file(f_vtt, nc_f_vtt)) {
+  while (ctl.next_file(f_vtt)) {
     if (nfiles == MFILES) {
       ctl.refuse("at most " + std::to_string(MFILES) + " profile files",
-                 "a further file, " + std::string(content(f_vtt, nc_f_vtt)));
+                 "a further file, " + std::string(f_vtt.content()));
     }
     ++nfiles;
-    int nu_vtt = -1;
-    get_lun(nu_vtt);
-    open_read(nu_vtt, content(f_vtt, nc_f_vtt));
+    Unit nu_vtt = open_input(f_vtt.content());
     coltools::read_profile_head(nu_vtt, ph);
     colhead1[nfiles] = head(icol1, ph.f_mdl);
     colhead2[nfiles] = head(icol2, ph.f_mdl);
     if (ph.nd_out > MROWS) {
-      input_error(std::string(content(f_vtt, nc_f_vtt)), 7, "a row count of at most " + std::to_string(MROWS),
+      input_error(std::string(f_vtt.content()), 7, "a row count of at most " + std::to_string(MROWS),
                   std::to_string(ph.nd_out));
     }
     if (ph.nd_out > nd_max) nd_max = ph.nd_out;
@@ -71,7 +75,7 @@ int run(ControlFile& ctl) {
       coldata[i][nfiles][1] = work[icol1];
       coldata[i][nfiles][2] = work[icol2];
     }
-    close_unit(nu_vtt);
+    nu_vtt.close();
   }
 
   static const Layout head_line("40(1X, A10, 1X, A10)");
@@ -91,7 +95,7 @@ int run(ControlFile& ctl) {
     }
     write_rec(nu_out, row_line, items);
   }
-  close_unit(nu_out);
+  nu_out.close();
   return 0;
 }
 

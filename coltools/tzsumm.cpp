@@ -17,29 +17,24 @@ namespace {
 int run(ControlFile& ctl) {
   static const Layout head_line("1X, 55X, A, 3X, A, 3X, A, 1X, A, 4X, A, 3X, A, 4X, A, 4X, A");
   static const Layout row_line("1X, A60, 1X, I4, 1X, F6.1, 4X, F4.1, 1X, F6.1, 1X, F6.1, 1X, F7.3, 1X, F7.3");
-  std::string f_out = blank_text(120);
-  int nc_f_out = 0, nu_out = -1;
-  ctl.output(f_out, nc_f_out);
-  get_lun(nu_out);
-  open_write(nu_out, content(f_out, nc_f_out));
+  Text f_out(120);
+  ctl.output(f_out);
+  Unit nu_out = open_output(f_out.content());
   write_rec(nu_out, head_line, {"f_mdl", "nd", "dmax", "d_xtrap", "v30", "vref", "fqtr", "Tqtr"});
 
   ctl.comments();
-  std::string f_vtt = blank_text(120);
-  int nc_f_vtt = 0;
+  Text f_vtt(120);
   coltools::ProfileHead ph;
-  while (ctl.next_file(f_vtt, nc_f_vtt)) {
-    const std::string name(content(f_vtt, nc_f_vtt));
-    int nu_vtt = -1;
-    get_lun(nu_vtt);
-    open_read(nu_vtt, name);
+  while (ctl.next_file(f_vtt)) {
+    const std::string name(f_vtt.content());
+    Unit nu_vtt = open_input(name);
     coltools::read_profile_head(nu_vtt, ph);
     float work[8] = {};
     for (int i = 1; i <= ph.nd_out; ++i) {
       read_free(nu_vtt, {&work[1], &work[2], &work[3], &work[4], &work[5], &work[6], &work[7]});
     }
     const long last_line = source(nu_vtt).line_number();
-    close_unit(nu_vtt);
+    nu_vtt.close();
     const float fqtr = work[7];
     if (ph.nd_out <= 0) {
       ctl.report_skip(name, 7, "a row count of at least 1", std::to_string(ph.nd_out));
@@ -51,10 +46,10 @@ int run(ControlFile& ctl) {
     }
     const float tqtr = static_cast<float>(1.0 / static_cast<double>(fqtr));
     write_rec(nu_out, row_line,
-              {content(ph.f_mdl, ph.nc_f_mdl), ph.nd_out, ph.dmax, ph.d_xtrap, ph.v30, ph.vref, fqtr, tqtr});
+              {ph.f_mdl.content(), ph.nd_out, ph.dmax, ph.d_xtrap, ph.v30, ph.vref, fqtr, tqtr});
   }
   ctl.close();
-  close_unit(nu_out);
+  nu_out.close();
   return 0;
 }
 

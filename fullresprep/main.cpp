@@ -9,11 +9,13 @@
 // the input before it is read.
 #include <string>
 
+#include "qwlcalc_layers.h"
 #include "qwlcalc_util_subs.h"
 
 namespace {
 
 using namespace qwl;
+using namespace fullresprep;
 
 void write_head(int nu) {
   write_line(nu, "!Control file for fullres (data lines are free format)");
@@ -34,28 +36,30 @@ void write_freq_comments(int nu) {
   write_line(nu, "! where npts is the number of points in the FFT (a power of 2)");
 }
 
-int run(ControlFile& ctl) {
+// What the run holds: the control values, the two files and what is taken
+// from the qwlcalc file.
+struct Run {
+  Text f_samp{300}, f_nr_ctl{300}, stem_name{300};
+  int nfreq = 0, nlay_src = 0;
+  float fhigh = 0.0f, zdepth = 0.0f, theta_spcfy = 0.0f, qi_spcfy = 0.0f;
+  Unit nu_nr_ctl;  // the fullres control file, opened as soon as its name is read
+  // Lines 4 and 6 of the qwlcalc file.
+  float velsource = 0.0f, denssource = 0.0f, theta = 0.0f;
+  int ndepths = 0, nout = 0;
+  float fmin4model = 0.0f;
+};
+
+// The entries, each written to the fullres control file as it is read; a
+// qwlcalc file that does not exist stops the run.  The control file is
+// closed after the last entry.
+void read_control(ControlFile& ctl, Run& r) {
   static const Layout kStemLine("2X, A");
   static const Layout kFreqLine("1X, I5, 1X, F8.2");
   static const Layout kDepthLine("1X, F7.2");
-  static const Layout kModelLine("A, 1X, I5, 1X, ES9.3");
-  static const Layout kLayerRow("1X, I4, 5(1X, ES11.5)");
-  static const Layout kHalfspaceTitle("A, 2X, A");
-  static const Layout kHalfspaceLine("1X, F7.2, 1X, F5.2");
-  static const Layout kSourceLine("1X, I5, 1X, F6.2");
-  static const Layout kQwlLine4("T23, E10.3, T34, E10.3, T81, F6.1");
-  static const Layout kQwlLine6("T13, I5, T33, I5, T146, ES10.3");
-  static const Layout kQwlRow("72X, 5(1X, ES11.5)");
-
-  std::string f_samp = blank_text(300), f_nr_ctl = blank_text(300), stem_name = blank_text(300);
-  int nc_f_samp = 0, nc_f_nr_ctl = 0, nc_stem_name = 0;
-  int nfreq = 0, nlay_src = 0;
-  float fhigh = 0.0f, zdepth = 0.0f, theta_spcfy = 0.0f, qi_spcfy = 0.0f;
-
   ctl.check_date();
 
-  ctl.text(f_samp, nc_f_samp);
-  const std::string samp(content(f_samp, nc_f_samp));
+  ctl.text(r.f_samp);
+  const std::string samp(r.f_samp.content());
   if (!file_exists(samp)) {
     write_line(CONSOLE, " ******* FILE " + samp + "DOES NOT EXIST ******* ");
     write_line(CONSOLE, " QUITTING!!!!");
@@ -64,74 +68,88 @@ int run(ControlFile& ctl) {
   }
   ctl.input(samp);  // read once the entries are done
 
-  ctl.output(f_nr_ctl, nc_f_nr_ctl);
-  const std::string nr_ctl(content(f_nr_ctl, nc_f_nr_ctl));
-  int nu_nr_ctl = 0;
-  get_lun(nu_nr_ctl);
-  open_write(nu_nr_ctl, nr_ctl);
+  ctl.output(r.f_nr_ctl);
+  r.nu_nr_ctl = open_output(r.f_nr_ctl.content());
+  const int nu_nr_ctl = r.nu_nr_ctl;
   write_head(nu_nr_ctl);
 
-  ctl.text(stem_name, nc_stem_name);
-  write_rec(nu_nr_ctl, kStemLine, {std::string(content(stem_name, nc_stem_name)) + "." + samp});
+  ctl.text(r.stem_name);
+  write_rec(nu_nr_ctl, kStemLine, {std::string(r.stem_name.content()) + "." + samp});
   write_freq_comments(nu_nr_ctl);
 
-  ctl.numbers({&nfreq, &fhigh});
-  write_rec(nu_nr_ctl, kFreqLine, {nfreq, fhigh});
+  ctl.numbers({&r.nfreq, &r.fhigh});
+  write_rec(nu_nr_ctl, kFreqLine, {r.nfreq, r.fhigh});
   write_line(nu_nr_ctl, "!Depth at which response is computed (0.0 for free surface):");
 
-  ctl.numbers({&zdepth});
-  write_rec(nu_nr_ctl, kDepthLine, {zdepth});
+  ctl.numbers({&r.zdepth});
+  write_rec(nu_nr_ctl, kDepthLine, {r.zdepth});
 
-  ctl.numbers({&nlay_src, &theta_spcfy});
-  write_free(CONSOLE, {" nlay_src, theta_spcfy = ", nlay_src, theta_spcfy});
+  ctl.numbers({&r.nlay_src, &r.theta_spcfy});
+  write_free(CONSOLE, {" nlay_src, theta_spcfy = ", r.nlay_src, r.theta_spcfy});
 
-  ctl.numbers({&qi_spcfy});
-  if (qi_spcfy >= 0.0f && qi_spcfy > 1.0f) qi_spcfy = static_cast<float>(1.0 / qi_spcfy);
-  write_free(CONSOLE, {" qi_spcfy = ", qi_spcfy});
+  ctl.numbers({&r.qi_spcfy});
+  if (r.qi_spcfy >= 0.0f && r.qi_spcfy > 1.0f) r.qi_spcfy = static_cast<float>(1.0 / r.qi_spcfy);
+  write_free(CONSOLE, {" qi_spcfy = ", r.qi_spcfy});
   ctl.close();
+}
 
-  int nu_samp = 0;
-  get_lun(nu_samp);
-  open_read(nu_samp, samp);
-  skip(nu_samp, 3);
-  float velsource = 0.0f, denssource = 0.0f, theta = 0.0f;
-  read_rec(nu_samp, kQwlLine4, {&velsource, &denssource, &theta});
-  write_free(CONSOLE, {" velsource, denssource, theta = ", velsource, denssource, theta});
-  skip(nu_samp, 1);
-  int ndepths = 0, nout = 0;
-  float fmin4model = 0.0f;
-  read_rec(nu_samp, kQwlLine6, {&ndepths, &nout, &fmin4model});
-  skip(nu_samp, 2);
+// The qwlcalc file: its source values and counts, then its layer rows, each
+// written to the fullres control file as it is read, with its own 1/Q or
+// the one of the control file and its depth to bottom.
+void copy_layers(Run& r) {
+  static const Layout kModelLine("A, 1X, I5, 1X, ES9.3");
+  static const Layout kLayerRow("1X, I4, 5(1X, ES11.5)");
+  const int nu_nr_ctl = r.nu_nr_ctl;
+  Unit nu_samp = open_input(r.f_samp.content());
+  read_qwlcalc_source(nu_samp, r.velsource, r.denssource, r.theta);
+  write_free(CONSOLE, {" velsource, denssource, theta = ", r.velsource, r.denssource, r.theta});
+  read_qwlcalc_counts(nu_samp, r.ndepths, r.nout, r.fmin4model);
 
   write_line(nu_nr_ctl, "!Model information:");
   write_line(nu_nr_ctl, "!  Nlayers above the actual halfspace; fmin4model:");
-  write_rec(nu_nr_ctl, kModelLine, {"!", nout, fmin4model});
+  write_rec(nu_nr_ctl, kModelLine, {"!", r.nout, r.fmin4model});
   write_line(nu_nr_ctl, "!For each layer- thickness, Vs, density, 1/Q, depth to bottom");
   write_line(nu_nr_ctl,
              "! (if 1/Q > 1.0, the program assumes that the value represents Q; note that damping in percent = "
              "100*0.5*1/Q):");
 
   float d2bot = 0.0f;
-  for (int i = 1; i <= nout; ++i) {
+  for (int i = 1; i <= r.nout; ++i) {
     float thick = 0.0f, vel = 0.0f, dens = 0.0f, qi_samp = 0.0f, slowness = 0.0f;
-    read_rec(nu_samp, kQwlRow, {&thick, &vel, &dens, &qi_samp, &slowness});
-    const float qi_out = qi_spcfy >= 0.0f ? qi_spcfy : qi_samp;
+    read_qwlcalc_layer(nu_samp, thick, vel, dens, qi_samp, slowness);
+    const float qi_out = r.qi_spcfy >= 0.0f ? r.qi_spcfy : qi_samp;
     d2bot = d2bot + thick;
     write_rec(nu_nr_ctl, kLayerRow, {i, thick, vel, dens, qi_out, d2bot});
   }
-  close_unit(nu_samp);
+  nu_samp.close();
+}
 
+// The half-space below the layers, and the layer and angle of the source:
+// nlay_src at most one below the last layer, theta from the control file
+// when it gives one above 0, else from the qwlcalc file.
+void write_halfspace_and_source(Run& r) {
+  static const Layout kHalfspaceTitle("A, 2X, A");
+  static const Layout kHalfspaceLine("1X, F7.2, 1X, F5.2");
+  static const Layout kSourceLine("1X, I5, 1X, F6.2");
+  const int nu_nr_ctl = r.nu_nr_ctl;
   write_rec(nu_nr_ctl, kHalfspaceTitle, {"!", "Halfspace Vs and density (1/Q is automatically set to 0.0):"});
-  write_rec(nu_nr_ctl, kHalfspaceLine, {velsource, denssource});
+  write_rec(nu_nr_ctl, kHalfspaceLine, {r.velsource, r.denssource});
 
-  if (nlay_src > nout + 1) nlay_src = nout + 1;
-  if (theta_spcfy > 0.0f) theta = theta_spcfy;
+  if (r.nlay_src > r.nout + 1) r.nlay_src = r.nout + 1;
+  if (r.theta_spcfy > 0.0f) r.theta = r.theta_spcfy;
 
   write_line(nu_nr_ctl, "!Layer corresponding to halfspace (can be less than actual halfspace)");
   write_line(nu_nr_ctl, "! (a large number means the source is in the halfspace) and");
   write_line(nu_nr_ctl, "! angle of incidence (< 0.0 means obtain theta from qwlcalc file):");
-  write_rec(nu_nr_ctl, kSourceLine, {nlay_src, theta});
-  close_unit(nu_nr_ctl);
+  write_rec(nu_nr_ctl, kSourceLine, {r.nlay_src, r.theta});
+}
+
+int run(ControlFile& ctl) {
+  Run r;
+  read_control(ctl, r);
+  copy_layers(r);
+  write_halfspace_and_source(r);
+  r.nu_nr_ctl.close();
   return 0;
 }
 

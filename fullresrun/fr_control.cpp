@@ -28,21 +28,20 @@ void check_response_grid(const qwl::ControlFile& ctl, long line, const RunValues
 
 }  // namespace
 
-void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& table, std::vector<float>& freq) {
+void read_control(qwl::ControlFile& ctl, Control& c, qwl::Unit& nu_sum, EtaTable& table, std::vector<float>& freq) {
   RunValues& r = c.run;
   qwl::ModelColumnSettings& s = c.columns;
   ctl.check_date();                                       // 1
-  ctl.output(c.f_sum, c.nc_f_sum);                        // 2
-  qwl::get_lun(nu_sum);
-  qwl::open_write(nu_sum, qwl::content(c.f_sum, c.nc_f_sum));
+  ctl.output(c.f_sum);                                    // 2
+  nu_sum = qwl::open_output(c.f_sum.content());
   c.writeFileWithModel = ctl.yes_no();                    // 3
   c.writeSRIamps = ctl.yes_no();                          // 4
-  ctl.text(c.f4eta, c.nc_f4eta);                          // 5
-  const std::string_view f4eta = qwl::content(c.f4eta, c.nc_f4eta);
+  ctl.text(c.f4eta);                                      // 5
+  const std::string_view f4eta = c.f4eta.content();
   if (c.writeSRIamps && ctl.input(f4eta)) read_eta_table(f4eta, table);
   c.susp_log = ctl.yes_no();                              // 6
   ctl.numbers({&c.vel1});                                 // 7
-  ctl.keyword(s.type_of_depth, s.nc_type_of_depth);       // 8
+  ctl.keyword(s.type_of_depth);                           // 8
   ctl.numbers({&s.nskip});                                // 9
   s.dens_from_model = ctl.yes_no();                       // 10
   ctl.numbers({&s.dens_default});                         // 11
@@ -50,8 +49,7 @@ void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& tabl
   ctl.numbers({&c.akappa_fixed});                         // 13
   ctl.numbers({&s.ncol, &s.icol_dh, &s.icol_vel, &s.icol_dens, &s.icol_q});  // 14
   qwl::check_model_columns(ctl, s);
-  int nc_units = 0;
-  ctl.keyword(s.units_c, nc_units);                       // 15
+  ctl.keyword(s.units_c);                                 // 15
   if (!qwl::units_ok(s.units_c)) qwl::stop_run();
   ctl.numbers({&r.freqlow4model, &r.freqhigh4model, &r.nfreq4model});  // 16
   const long line16 = ctl.line();
@@ -79,7 +77,7 @@ void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& tabl
         "nlay_src of 2 or more (the number of the layer that acts as the half-space, with at least one layer above it)",
         std::to_string(r.nlay_src));
   }
-  ctl.text(c.ext, c.nc_ext);                              // 24
+  ctl.text(c.ext);                                        // 24
   ctl.comments();
   r.dens_from_model = s.dens_from_model;
   r.q_from_model = s.q_from_model;

@@ -10,15 +10,15 @@
 #include "control.h"
 #include "fr_files.h"
 #include "model_columns.h"
+#include "text.h"
+#include "units.h"
 
 namespace fullresrun {
 
 struct Control {
-  std::string f_sum = std::string(120, ' ');
-  int nc_f_sum = 0;
+  qwl::Text f_sum{120};
   bool writeFileWithModel = false, writeSRIamps = false;
-  std::string f4eta = std::string(200, ' ');
-  int nc_f4eta = 0;
+  qwl::Text f4eta{200};
   bool susp_log = false;
   float vel1 = 0.0f;
   qwl::ModelColumnSettings columns;  // entries 8 to 15 and 20 (the model reading)
@@ -28,14 +28,13 @@ struct Control {
   float vel_ref = 0.0f, dens_ref_in = 0.0f;  // as read: every model starts from them
   float aoi_src = 0.0f;                      // degrees, as read
   float p = 0.0f;                            // ray parameter, from the values as read
-  std::string ext = std::string(100, ' ');
-  int nc_ext = 0;
+  qwl::Text ext{100};  // its content length nc_ext
   RunValues run;  // the values the headers show (model and response grids, zdepth, ...)
 };
 
 // Reads the entries and the comment block after the last one, opens the
 // summary file on nu_sum, reads the eta table when asked for and fills the
 // response frequencies freq[1..nfreq_in].
-void read_control(qwl::ControlFile& ctl, Control& c, int& nu_sum, EtaTable& table, std::vector<float>& freq);
+void read_control(qwl::ControlFile& ctl, Control& c, qwl::Unit& nu_sum, EtaTable& table, std::vector<float>& freq);
 
 }  // namespace fullresrun

@@ -120,9 +120,8 @@ void take_stamp(std::string& date_c, std::string& time_c) {
 }
 
 void read_eta_table(std::string_view f4eta, EtaTable& table) {
-  int nu_f4eta = -1;
-  qwl::get_lun(nu_f4eta);
-  qwl::open_read(nu_f4eta, f4eta);  // the file stays open to the end of the run
+  table.nu_f4eta = qwl::open_input(f4eta);
+  const int nu_f4eta = table.nu_f4eta;
   qwl::skip(nu_f4eta, 1);
   table.fnorm.assign(MAX_ETA_PAIRS + 1, 0.0f);
   table.log10fnorm.assign(MAX_ETA_PAIRS + 1, 0.0f);
@@ -152,11 +151,8 @@ void read_eta_table(std::string_view f4eta, EtaTable& table) {
 
 std::string head_stem(std::string_view name) {
   const size_t dot = name.find('.');
-  std::string tempbuf = qwl::blank_text(8);
-  qwl::assign_text(tempbuf, dot == std::string_view::npos ? std::string_view() : name.substr(0, dot));
-  int nchar_tb = 0;
-  qwl::trim_c(tempbuf, nchar_tb);
-  return std::string(qwl::content(tempbuf, nchar_tb));
+  const qwl::Text tempbuf(8, dot == std::string_view::npos ? std::string_view() : name.substr(0, dot));
+  return std::string(tempbuf.content());
 }
 
 void write_FrAmps(int lun, std::string_view name, const RunValues& run, const ModelValues& m) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qwl.h"
+#include "units.h"
 
 namespace fullresrun {
 
@@ -48,6 +49,7 @@ struct ModelValues {
 struct EtaTable {
   std::vector<float> fnorm, log10fnorm, eta;
   int neta = 0;
+  qwl::Unit nu_f4eta;  // the file it was read from, left open to the end of the run
 };
 
 inline constexpr int MAX_ETA_PAIRS = 4000;

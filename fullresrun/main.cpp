@@ -32,10 +32,9 @@ const char* const SUFFIX_SRI = ".SriAmps.out";
 
 // The output names of one model: FrAmps, and on request FrModelAndAmps and SriAmps.
 struct OutputNames {
-  std::string name[3] = {blank_text(120), blank_text(120), blank_text(120)};
-  int nc[3] = {0, 0, 0};
+  Text name[3] = {Text(120), Text(120), Text(120)};
   bool wanted[3] = {true, false, false};
-  std::string_view operator[](int k) const { return content(name[k], nc[k]); }
+  std::string_view operator[](int k) const { return name[k].content(); }
 };
 
 // The output names must keep their suffixes whole within their 120
@@ -44,15 +43,16 @@ bool make_output_names(const ControlFile& ctl, const Control& c, std::string_vie
   const char* const suffix[3] = {SUFFIX_AMPS, SUFFIX_MDL, SUFFIX_SRI};
   out.wanted[1] = c.writeFileWithModel;
   out.wanted[2] = c.writeSRIamps;
+  const int nc_ext = c.ext.nc();
   for (int k = 0; k < 3; ++k) {
     if (!out.wanted[k]) continue;
-    const size_t length = f_mdl.size() + static_cast<size_t>(c.nc_ext) + std::string_view(suffix[k]).size();
+    const size_t length = f_mdl.size() + static_cast<size_t>(nc_ext) + std::string_view(suffix[k]).size();
     if (length > 120) {
       ctl.report_skip(f_mdl, 0, "output names of at most 120 characters (name, ext and " + std::string(suffix[k]) + ")",
                       std::to_string(length) + " characters");
       return false;
     }
-    join_text(out.name[k], out.nc[k], {f_mdl, content(c.ext, c.nc_ext), suffix[k]});
+    join_text(out.name[k], {f_mdl, c.ext.content(), suffix[k]});
     if (!ctl.output_ok(f_mdl, out[k])) return false;
   }
   return true;
@@ -61,7 +61,7 @@ bool make_output_names(const ControlFile& ctl, const Control& c, std::string_vie
 // One listed model: model read, layers built, response computed, and only
 // then the output files opened, written and closed, so that a model that
 // cannot be used leaves earlier files of those names as they were.
-void process_model(ControlFile& ctl, Control& c, Work& w, std::string_view f_mdl, int nu_sum) {
+void process_model(ControlFile& ctl, Control& c, Work& w, std::string_view f_mdl) {
   OutputNames out;
   if (!make_output_names(ctl, c, f_mdl, out)) return;
   write_line(CONSOLE, " Processing velocity model file: " + std::string(f_mdl));
@@ -83,10 +83,7 @@ void process_model(ControlFile& ctl, Control& c, Work& w, std::string_view f_mdl
   const ModelBuild built =
       build_model_points(f_mdl, c.columns, w.rows, constant_vel, w.model, ndepths, nlayers, m.dens_ref);
   if (built == ModelBuild::rejected) return;
-  if (built == ModelBuild::bad_type_of_depth) {
-    close_unit(nu_sum);
-    stop_run();
-  }
+  if (built == ModelBuild::bad_type_of_depth) stop_run();
   fullresrun::RunValues& r = c.run;
   if (!model_layers_ok(f_mdl, w.model, ndepths, r.nfreq4model)) return;
   w.model.ndepthsOriginalModel = ndepths;
@@ -109,23 +106,18 @@ void process_model(ControlFile& ctl, Control& c, Work& w, std::string_view f_mdl
   m.layers = &w.layers;
   m.freq = w.freq.data();
   m.CmplxAmp = w.CmplxAmp.data();
-  int lun = -1;
-  auto open_output = [&](int k) {
-    get_lun(lun);
-    open_write(lun, out[k]);
-  };
-  open_output(0);
-  fullresrun::write_FrAmps(lun, out[0], r, m);
-  close_unit(lun);
+  Unit nu_cabsAmps = open_output(out[0]);
+  fullresrun::write_FrAmps(nu_cabsAmps, out[0], r, m);
+  nu_cabsAmps.close();
   if (out.wanted[1]) {
-    open_output(1);
-    fullresrun::write_FrModelAndAmps(lun, out[1], r, m);
-    close_unit(lun);
+    Unit nu_MdlAmps = open_output(out[1]);
+    fullresrun::write_FrModelAndAmps(nu_MdlAmps, out[1], r, m);
+    nu_MdlAmps.close();
   }
   if (out.wanted[2]) {
-    open_output(2);
-    fullresrun::write_SriAmps(lun, out[2], r, m, w.eta);
-    close_unit(lun);
+    Unit nu_SriAmps = open_output(out[2]);
+    fullresrun::write_SriAmps(nu_SriAmps, out[2], r, m, w.eta);
+    nu_SriAmps.close();
   }
   write_line(CONSOLE, " FINISHED --- Loop back for another model");
   write_free(CONSOLE, {});
@@ -139,12 +131,11 @@ int run(ControlFile& ctl) {
   Control c;
   c.run.date_c = g_date_c;
   c.run.time_c = g_time_c;
-  int nu_sum = -1;
+  Unit nu_sum;
   fullresrun::read_control(ctl, c, nu_sum, w.eta, w.freq);
-  std::string f_mdl = blank_text(120);
-  int nc_f_mdl = 0;
-  while (ctl.next_file(f_mdl, nc_f_mdl)) process_model(ctl, c, w, content(f_mdl, nc_f_mdl), nu_sum);
-  close_unit(nu_sum);
+  Text f_mdl(120);
+  while (ctl.next_file(f_mdl)) process_model(ctl, c, w, f_mdl.content());
+  nu_sum.close();
   ctl.close();
   write_line(CONSOLE, " FINISHED PROCESSING ALL FILES");
   return 0;

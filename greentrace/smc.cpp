@@ -38,7 +38,7 @@ void SMCWrite(std::string& f_out, const std::string& precision, float* y, int mx
   const int npts = int_head[17];
   int nc_f_out = 0;
   trim_c(f_out, nc_f_out);
-  const std::string name(content(f_out, nc_f_out));
+  const std::string name = f_out.substr(0, static_cast<size_t>(nc_f_out));
   if (npts > mxpts || mxpts < 1) {
     input_error(name, 0, "at most " + std::to_string(mxpts) + " samples to write", std::to_string(npts));
   }
@@ -47,10 +47,8 @@ void SMCWrite(std::string& f_out, const std::string& precision, float* y, int mx
                 std::to_string(ncomments));
   }
 
-  int nu_out = 0;
-  get_lun(nu_out);
-  open_write(nu_out, name);
-  write_free(CONSOLE, {" nu_out, Output file name = ", nu_out, ", ", name});
+  Unit nu_out = open_output(name);
+  write_free(CONSOLE, {" nu_out, Output file name = ", static_cast<int>(nu_out), ", ", name});
 
   float ymin = 0.0f, ymax = 0.0f;
   int indx_min = 0, indx_max = 0;
@@ -108,7 +106,7 @@ void SMCWrite(std::string& f_out, const std::string& precision, float* y, int mx
     items.emplace_back(lifted ? std::copysign(kLongFloor, y[i]) : y[i]);
   }
   write_rec(nu_out, high ? kLong : kShort, items);
-  close_unit(nu_out);
+  nu_out.close();
 }
 
 void SMCRead(std::string& f_in, float tskip, float tlength, float* y, int mxpts, std::string* char_head,
@@ -120,10 +118,8 @@ void SMCRead(std::string& f_in, float tskip, float tlength, float* y, int mxpts,
 
   int nc_f_in = 0;
   trim_c(f_in, nc_f_in);
-  const std::string name(content(f_in, nc_f_in));
-  int nu = 0;
-  get_lun(nu);
-  open_read(nu, name);
+  const std::string name = f_in.substr(0, static_cast<size_t>(nc_f_in));
+  Unit nu = open_input(name);
 
   for (int i = 1; i <= 11; ++i) {
     char_head[i] = blank_text(SMC_TEXT_LENGTH);
@@ -150,7 +146,7 @@ void SMCRead(std::string& f_in, float tskip, float tlength, float* y, int mxpts,
     int_head[17] = 2;
     y[1] = 0.0f;
     y[2] = 0.0f;
-    close_unit(nu);
+    nu.close();
     return;
   }
 
@@ -168,7 +164,7 @@ void SMCRead(std::string& f_in, float tskip, float tlength, float* y, int mxpts,
   }
   int_head[17] = static_cast<int>(npts_out);
   if (tlength == 0.0f) {
-    close_unit(nu);
+    nu.close();
     return;
   }
 
@@ -191,7 +187,7 @@ void SMCRead(std::string& f_in, float tskip, float tlength, float* y, int mxpts,
     for (int j = 1; j <= per_line && i + j - 1 <= nread; ++j) y[i + j - 1] = v[j];
   }
   for (long i = 1; i <= npts_out; ++i) y[i] = y[nskip + i];
-  close_unit(nu);
+  nu.close();
 }
 
 }  // namespace qwl

@@ -122,6 +122,17 @@ struct ReadAheadDone {};
 
 std::string named_on_line(long line) { return "the file named on line " + std::to_string(line); }
 
+// A list line that a program passes over: empty, or beginning with "!".
+bool passed_over(const Text& buf) { return buf.empty() || buf.padded()[0] == '!'; }
+
+// A list line that ends the list: buf4, its first four characters
+// upper-cased, is "STOP".
+bool is_stop_line(const Text& buf) {
+  std::string buf4 = buf.padded().substr(0, 4);
+  upstr(buf4);
+  return buf4 == "STOP";
+}
+
 }  // namespace
 
 const ProgramValues& program_values(Program program) {
@@ -130,49 +141,44 @@ const ProgramValues& program_values(Program program) {
 
 ControlFile::ControlFile(Program program)
     : values_(program_values(program)),
-      f_ctl_(blank_text(values_.answer_width)),
+      f_ctl_(values_.answer_width),
       cmnts2skip_(values_.comment_lines, values_.comment_chars) {}
 
-ControlFile::~ControlFile() { close_unit_only(); }
+ControlFile::~ControlFile() = default;
 
 void ControlFile::open() {
   if (values_.empty_line_first) write_line(CONSOLE, "");
+  // The answer as typed: the default rules look at it before it is cleaned.
+  std::string answer = blank_text(values_.answer_width);
   for (;;) {
-    assign_text(f_ctl_, "");
     write_line(CONSOLE, values_.prompt, values_.prompt_style == PromptStyle::open_line);
-    if (!read_text_line(CONSOLE, f_ctl_, true)) {
+    if (!read_text_line(CONSOLE, answer, true)) {
       input_error("console input", source(CONSOLE).line_number() + 1, "the name of the control file",
                   "the end of the input");
     }
     bool take_default = false;
     switch (values_.default_rule) {
       case DefaultRule::first_four_blank:
-        take_default = f_ctl_.compare(0, 4, "    ") == 0;
+        take_default = answer.compare(0, 4, "    ") == 0;
         break;
       case DefaultRule::all_blank:
-        take_default = len_trim(f_ctl_) == 0;
+        take_default = len_trim(answer) == 0;
         break;
-      case DefaultRule::blank_after_trimming: {
-        std::string t = f_ctl_;
-        int nc = 0;
-        trim_c(t, nc);
-        take_default = nc == 0;
+      case DefaultRule::blank_after_trimming:
+        take_default = Text(values_.answer_width, answer).empty();
         break;
-      }
     }
-    if (take_default) assign_text(f_ctl_, values_.default_name);
-    trim_c(f_ctl_, nc_f_ctl_);
-    const std::string_view nm = content(f_ctl_, nc_f_ctl_);
-    if (file_exists(nm)) break;
+    f_ctl_.assign(take_default ? std::string_view(values_.default_name) : std::string_view(answer));
+    if (file_exists(f_ctl_.content())) break;
     if (values_.greentrace_not_found) {
-      write_line(CONSOLE, " ******* FILE " + std::string(nm) + " DOES NOT EXIST, ENTER A VALID FILE NAME ******* ");
+      write_line(CONSOLE, " ******* FILE " + std::string(f_ctl_.content()) +
+                              " DOES NOT EXIST, ENTER A VALID FILE NAME ******* ");
     } else {
       write_line(CONSOLE, " ******* FILE DOES NOT EXIST ******* ");
     }
   }
-  know_input(content(f_ctl_, nc_f_ctl_), 0, "the control file");
-  get_lun(nu_ctl_);
-  open_read(nu_ctl_, content(f_ctl_, nc_f_ctl_));
+  know_input(f_ctl_.content(), 0, "the control file");
+  nu_ctl_ = open_input(f_ctl_.content());
 }
 
 void ControlFile::read_ahead(const std::function<int(ControlFile&)>& run) {
@@ -186,33 +192,26 @@ void ControlFile::read_ahead(const std::function<int(ControlFile&)>& run) {
   }
   const std::optional<PlannedClash> clash = planned_output_clash();
   end_reading_ahead();
-  close_unit_only();
+  nu_ctl_.close();
   list_ended_ = false;
-  get_lun(nu_ctl_);
-  open_read(nu_ctl_, content(f_ctl_, nc_f_ctl_));
+  nu_ctl_ = open_input(f_ctl_.content());
   if (clash) refuse(clash->line, clash->expected, clash->found);
 }
 
 void ControlFile::check_date() {
   comments();
-  std::string date_in = blank_text(30);
+  Text date_in(30);
   read_text_line(nu_ctl_, date_in, false);
-  int nc_in = 0;
-  trim_c(date_in, nc_in);
-  std::string date_correct = blank_text(8);
-  assign_text(date_correct, values_.date ? values_.date : "");
-  int nc_correct = 0;
-  trim_c(date_correct, nc_correct);
-  if (content(date_in, nc_in) == content(date_correct, nc_correct)) return;
-  const std::string correct(content(date_correct, nc_correct));
+  const Text date_correct(8, values_.date ? values_.date : "");
+  if (date_in.content() == date_correct.content()) return;
   switch (values_.date_message) {
     case DateMessage::two_line:
       write_line(CONSOLE, " The control file has the wrong version date; STOP!");
-      write_line(CONSOLE, " The correct date is " + std::string(date_correct));
+      write_line(CONSOLE, " The correct date is " + date_correct.padded());
       break;
     case DateMessage::greentrace:
-      write_line(CONSOLE, " The control file has the wrong date (" + std::string(content(date_in, nc_in)) +
-                              "); the proper date is " + std::string(date_correct));
+      write_line(CONSOLE, " The control file has the wrong date (" + std::string(date_in.content()) +
+                              "); the proper date is " + date_correct.padded());
       write_line(CONSOLE, " STOP!");
       break;
     case DateMessage::fullresprep:
@@ -227,22 +226,22 @@ void ControlFile::check_date() {
 
 void ControlFile::comments() { skipcmnt(nu_ctl_, cmnts2skip_, nc_cmnts2skip_); }
 
-void ControlFile::text(std::string& var, int& nc) {
+void ControlFile::text(Text& var) {
   comments();
-  assign_text(var, "");
   read_text_line(nu_ctl_, var, false);
-  trim_c(var, nc);
 }
 
-void ControlFile::output(std::string& var, int& nc) {
-  text(var, nc);
-  if (nc == 0) refuse("the name of a file to write", "an empty line");
-  if (reading_ahead()) plan_output(content(var, nc), line());
+void ControlFile::output(Text& var) {
+  text(var);
+  if (var.empty()) refuse("the name of a file to write", "an empty line");
+  if (reading_ahead()) plan_output(var.content(), line());
 }
 
-void ControlFile::ext(std::string& var, int& nc) {
-  text(var, nc);
-  if (nc == 0) refuse("a non-empty ext (an empty one names every output file like its model file)", "an empty line");
+void ControlFile::ext(Text& var) {
+  text(var);
+  if (var.empty()) {
+    refuse("a non-empty ext (an empty one names every output file like its model file)", "an empty line");
+  }
 }
 
 bool ControlFile::input(std::string_view name) {
@@ -259,20 +258,19 @@ void ControlFile::refuse(const std::string& expected, const std::string& found) 
 }
 
 void ControlFile::refuse(long line, const std::string& expected, const std::string& found) const {
-  input_error(std::string(content(f_ctl_, nc_f_ctl_)), line, expected, found);
+  input_error(std::string(f_ctl_.content()), line, expected, found);
 }
 
-void ControlFile::keyword(std::string& var, int& nc) {
-  text(var, nc);
+void ControlFile::keyword(Text& var) {
+  text(var);
   upstr(var);
 }
 
 bool ControlFile::yes_no() {
-  std::string buf = blank_text(values_.yes_no_width);
-  int nc = 0;
-  text(buf, nc);
+  Text buf(values_.yes_no_width);
+  text(buf);
   upstr(buf);
-  return buf[0] == 'Y';
+  return buf.padded()[0] == 'Y';
 }
 
 void ControlFile::numbers(std::initializer_list<Target> targets) {
@@ -280,45 +278,38 @@ void ControlFile::numbers(std::initializer_list<Target> targets) {
   read_free(nu_ctl_, targets, Branch::none);
 }
 
-bool ControlFile::next_list_line(std::string& name, int& nc) {
+bool ControlFile::next_list_line(Text& name) {
   if (reading_ahead()) read_list_ahead();
-  return read_list_line(name, nc);
+  return read_list_line(name);
 }
 
-bool ControlFile::read_list_line(std::string& name, int& nc) {
+bool ControlFile::read_list_line(Text& name) {
   if (list_ended_) return false;
-  std::string buf = blank_text(values_.list_width);
+  Text buf(values_.list_width);
   for (;;) {
-    assign_text(buf, "");
     const bool eof_branch = values_.list != ListVariant::stop_only;
     if (!read_text_line(nu_ctl_, buf, eof_branch)) {
       list_ended_ = true;
       return false;
     }
-    int nc_buf = 0;
-    trim_c(buf, nc_buf);
-    std::string buf4 = buf.substr(0, 4);
-    upstr(buf4);
-    if (values_.passes_over && (nc_buf == 0 || buf[0] == '!')) continue;
-    if (buf4 == "STOP") {
+    if (values_.passes_over && passed_over(buf)) continue;
+    if (is_stop_line(buf)) {
       list_ended_ = true;
       if (values_.close_at_stop) close();
       return false;
     }
-    assign_text(name, content(buf, nc_buf));
-    trim_c(name, nc);
+    name.assign(buf.content());
     return true;
   }
 }
 
 void ControlFile::read_list_ahead() {
-  std::string name = blank_text(values_.list_width), out = blank_text(values_.list_width);
-  int nc = 0, nc_out = 0;
+  Text name(values_.list_width), out(values_.list_width);
   if (values_.list == ListVariant::pairs) {
     // The model of a pair is named on the first of its two lines.
-    while (read_pair_lines(name, nc, out, nc_out)) know_input(content(name, nc), line() - 1, named_on_line(line() - 1));
+    while (read_pair_lines(name, out)) know_input(name.content(), line() - 1, named_on_line(line() - 1));
   } else {
-    while (read_list_line(name, nc)) know_input(content(name, nc), line(), named_on_line(line()));
+    while (read_list_line(name)) know_input(name.content(), line(), named_on_line(line()));
   }
   throw ReadAheadDone{};
 }
@@ -351,61 +342,47 @@ void ControlFile::report_skip(std::string_view name, long line, const std::strin
   report_skipped(values_.listed_kind, name, line, expected, found);
 }
 
-bool ControlFile::next_file(std::string& name, int& nc) {
-  while (next_list_line(name, nc)) {
-    if (listed_file_ok(content(name, nc))) return true;
+bool ControlFile::next_file(Text& name) {
+  while (next_list_line(name)) {
+    if (listed_file_ok(name.content())) return true;
   }
   return false;
 }
 
-bool ControlFile::next_pair_lines(std::string& in, int& nc_in, std::string& out, int& nc_out) {
+bool ControlFile::next_pair_lines(Text& in, Text& out) {
   if (reading_ahead()) read_list_ahead();
-  return read_pair_lines(in, nc_in, out, nc_out);
+  return read_pair_lines(in, out);
 }
 
-bool ControlFile::read_pair_lines(std::string& in, int& nc_in, std::string& out, int& nc_out) {
+bool ControlFile::read_pair_lines(Text& in, Text& out) {
   if (list_ended_) return false;
-  std::string buf1 = blank_text(values_.list_width), buf2 = blank_text(values_.list_width);
+  Text buf1(values_.list_width), buf2(values_.list_width);
   for (;;) {
-    assign_text(buf1, "");
-    assign_text(buf2, "");
     if (!read_text_line(nu_ctl_, buf1, true) || !read_text_line(nu_ctl_, buf2, true)) {
       list_ended_ = true;
       return false;
     }
-    int nc1 = 0, nc2 = 0;
-    trim_c(buf1, nc1);
-    std::string buf4 = buf1.substr(0, 4);
-    upstr(buf4);
-    if (nc1 == 0 || buf1[0] == '!') continue;
-    if (buf4 == "STOP") {
+    if (passed_over(buf1)) continue;
+    if (is_stop_line(buf1)) {
       list_ended_ = true;
       return false;
     }
-    trim_c(buf2, nc2);
-    assign_text(in, content(buf1, nc1));
-    trim_c(in, nc_in);
-    assign_text(out, content(buf2, nc2));
-    trim_c(out, nc_out);
+    in.assign(buf1.content());
+    out.assign(buf2.content());
     return true;
   }
 }
 
-bool ControlFile::next_pair(std::string& in, int& nc_in, std::string& out, int& nc_out) {
-  while (next_pair_lines(in, nc_in, out, nc_out)) {
-    if (listed_file_ok(content(in, nc_in))) return true;
+bool ControlFile::next_pair(Text& in, Text& out) {
+  while (next_pair_lines(in, out)) {
+    if (listed_file_ok(in.content())) return true;
   }
   return false;
 }
 
 void ControlFile::close() {
   if (reading_ahead()) throw ReadAheadDone{};
-  close_unit_only();
-}
-
-void ControlFile::close_unit_only() {
-  if (nu_ctl_ >= 0 && unit_is_open(nu_ctl_)) close_unit(nu_ctl_);
-  nu_ctl_ = -1;
+  nu_ctl_.close();
 }
 
 int run_main(Program program, const std::function<int(ControlFile&)>& run) {
@@ -418,8 +395,8 @@ int run_main(Program program, const std::function<int(ControlFile&)>& run) {
   });
 }
 
-bool units_ok(const std::string& units_c) {
-  const std::string units3 = units_c.substr(0, 3);
+bool units_ok(const Text& units_c) {
+  const std::string units3 = units_c.padded().substr(0, 3);
   if (units3 == "MPS" || units3 == "KPS") return true;
   write_free(CONSOLE, {" ERROR: units_c(1:3) >= MPS or KPS; it equals ", units3, " STOP!!!"});
   return false;

@@ -5,12 +5,12 @@
 //
 //   int run(ControlFile& ctl) {
 //     ctl.check_date();
-//     ctl.output(f_sum, nc_f_sum);     // whole-line entry naming an output
+//     ctl.output(f_sum);               // whole-line entry naming an output
 //     bool yes = ctl.yes_no();
 //     ctl.numbers({&nskip});           // numeric entry
 //     if (nskip < 0) ctl.refuse("nskip of 0 or more", std::to_string(nskip));
 //     ctl.comments();                  // the block before the list
-//     while (ctl.next_file(f_mdl, nc_f_mdl)) { ... }
+//     while (ctl.next_file(f_mdl)) { ... f_mdl.content() ... }
 //   }
 //   int main() { return qwl::run_main(Program::qwlrun, run); }
 //
@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "layout.h"
+#include "text.h"
 #include "units.h"
 
 namespace qwl {
@@ -85,15 +86,15 @@ class ControlFile {
 
   // Comment block before an entry (the entry readers call it themselves).
   void comments();
-  // Whole-line entry: `var` keeps its declared length; `nc` its content length.
-  void text(std::string& var, int& nc);
+  // Whole-line entry: one line into `var`, cut at its declared length and cleaned.
+  void text(Text& var);
   // Whole-line entry naming an output of the run (summary, table, log, ...):
   // an empty name is refused.
-  void output(std::string& var, int& nc);
+  void output(Text& var);
   // Whole-line entry of the text appended to each listed name to name its
   // output: an empty one is refused, since every output would then be named
   // like the file it is made from.
-  void ext(std::string& var, int& nc);
+  void ext(Text& var);
   // An input named by the entry just read (an eta table, a denominator, a
   // spectrum file), known to the run from here on.  An empty name is
   // refused, and so is an existing file that is no regular file (an input
@@ -101,7 +102,7 @@ class ControlFile {
   // is to read it now, false while the control file is read ahead.
   bool input(std::string_view name);
   // Keyword entry: a whole-line entry, upper-cased over its whole width.
-  void keyword(std::string& var, int& nc);
+  void keyword(Text& var);
   // Yes/no entry: yes when the first character after cleaning is "Y" or "y".
   bool yes_no();
   // Numeric entry: one free-format read, no end-of-file or error branch.
@@ -115,9 +116,10 @@ class ControlFile {
   [[noreturn]] void refuse(long line, const std::string& expected, const std::string& found) const;
 
   // File list (after `comments()` for the block before it).  One list line:
-  // false at the end of the list; true with a name to look at.  Lines that
-  // this program passes over are passed over here.
-  bool next_list_line(std::string& name, int& nc);
+  // false at the end of the list; true with a name to look at, its content
+  // cut at the declared length of `name`.  Lines that this program passes
+  // over are passed over here.
+  bool next_list_line(Text& name);
   // True when the listed file can be read: it exists, is a regular file and
   // is no file this run has written.  Otherwise its report: the two
   // missing-file lines, or the skip report.
@@ -129,35 +131,33 @@ class ControlFile {
   // The skip report of a listed file in this program's wording (report_skipped).
   void report_skip(std::string_view name, long line, const std::string& expected, const std::string& found) const;
   // next_list_line and listed_file_ok together: the next file to read.
-  bool next_file(std::string& name, int& nc);
+  bool next_file(Text& name);
   // slabfit's pairs, one pair of lines: false at the end of the list; true
   // with the two names (no existence test).  Pairs whose first line is empty
   // or begins with "!" are passed over here.
-  bool next_pair_lines(std::string& in, int& nc_in, std::string& out, int& nc_out);
+  bool next_pair_lines(Text& in, Text& out);
   // slabfit's pairs: the next pair whose first line names a file to read.
-  bool next_pair(std::string& in, int& nc_in, std::string& out, int& nc_out);
+  bool next_pair(Text& in, Text& out);
 
   // Closes the control file; while it is read ahead, the read-ahead ends here.
   void close();
 
-  int unit() const { return nu_ctl_; }
-  const std::string& name() const { return f_ctl_; }
-  int name_length() const { return nc_f_ctl_; }
+  int unit() const { return nu_ctl_; }  // nu_ctl, -1 once closed
+  // The control file's name, f_ctl (its content length nc_f_ctl).
+  const Text& name() const { return f_ctl_; }
   const ProgramValues& values() const { return values_; }
   CommentBlock& comment_block() { return cmnts2skip_; }
 
  private:
   const ProgramValues& values_;
-  std::string f_ctl_;
-  int nc_f_ctl_ = 0;
-  int nu_ctl_ = -1;
+  Text f_ctl_;
+  Unit nu_ctl_;
   CommentBlock cmnts2skip_;
   int nc_cmnts2skip_ = 0;
   bool list_ended_ = false;
 
-  void close_unit_only();
-  bool read_list_line(std::string& name, int& nc);
-  bool read_pair_lines(std::string& in, int& nc_in, std::string& out, int& nc_out);
+  bool read_list_line(Text& name);
+  bool read_pair_lines(Text& in, Text& out);
   // While the control file is read ahead: the list read through, each file
   // an input of the run; then the read-ahead ends.
   [[noreturn]] void read_list_ahead();
@@ -171,7 +171,7 @@ int run_main(Program program, const std::function<int(ControlFile&)>& run);
 // characters are "MPS" (metres, m/s) or "KPS" (kilometres, km/s); otherwise
 // the console line " ERROR: units_c(1:3) >= MPS or KPS; it equals XXX STOP!!!"
 // is written and the caller stops.
-bool units_ok(const std::string& units_c);
+bool units_ok(const Text& units_c);
 
 // The two lines for a listed file that does not exist.
 void report_missing_file(std::string_view name);

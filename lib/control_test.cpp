@@ -37,7 +37,7 @@ TEST_F(Control, DefaultNameRules) {
     ControlFile ctl(c.program);
     if (c.opened) {
       ctl.open();
-      EXPECT_EQ(content(ctl.name(), ctl.name_length()), c.opened) << c.answer;
+      EXPECT_EQ(ctl.name().content(), c.opened) << c.answer;
     } else {
       // Not found, then the end of console input ends the run.
       EXPECT_THROW(ctl.open(), InputError) << c.answer;
@@ -114,18 +114,17 @@ TEST_F(Control, EntryKinds) {
   open_ctl(ctl,
            "! name\n  out.sum  \n! yes\n  yes\n! no\nno\n! empty\n\n! true\ntrue\n! Y\ny\n"
            "! kw\n  mps\n! nums\n 3, 4.5 remark\n! more\n1\n2\n");
-  std::string f_sum(120, ' ');
-  int nc = 0;
-  ctl.text(f_sum, nc);
-  EXPECT_EQ(content(f_sum, nc), "out.sum");
+  Text f_sum(120);
+  ctl.text(f_sum);
+  EXPECT_EQ(f_sum.content(), "out.sum");
   EXPECT_TRUE(ctl.yes_no());
   EXPECT_FALSE(ctl.yes_no());
   EXPECT_FALSE(ctl.yes_no());
   EXPECT_FALSE(ctl.yes_no());
   EXPECT_TRUE(ctl.yes_no());
-  std::string units(10, ' ');
-  ctl.keyword(units, nc);
-  EXPECT_EQ(units, "MPS       ");
+  Text units(10);
+  ctl.keyword(units);
+  EXPECT_EQ(units.padded(), "MPS       ");
   int n = 0;
   float x = 0;
   ctl.numbers({&n, &x});
@@ -144,10 +143,9 @@ TEST_F(Control, ListWithPassingOverAndStop) {
   ControlFile ctl(Program::qwlrun);
   open_ctl(ctl, "! list\nmodel1.txt\n\n! note\n  \n| note\nstop\nmodel2.txt\n");
   ctl.comments();
-  std::string name(120, ' ');
-  int nc = 0;
+  Text name(120);
   std::vector<std::string> got;
-  while (ctl.next_file(name, nc)) got.emplace_back(content(name, nc));
+  while (ctl.next_file(name)) got.emplace_back(name.content());
   EXPECT_EQ(got, std::vector<std::string>{"model1.txt"});
   const std::string out = console_output();
   EXPECT_NE(out.find(" ******* FILE | note DOES NOT EXIST ******* \n Skipping to next file\n"), std::string::npos);
@@ -159,9 +157,8 @@ TEST_F(Control, StopMatchingAndLineWidth) {
     ControlFile ctl(Program::tzsumm);
     open_ctl(ctl, std::string("! list\n") + stop + "\nmodel.txt\n");
     ctl.comments();
-    std::string name(100, ' ');
-    int nc = 0;
-    EXPECT_FALSE(ctl.next_file(name, nc)) << stop;
+    Text name(100);
+    EXPECT_FALSE(ctl.next_file(name)) << stop;
   }
   // A list line longer than the width is cut before the name is taken.
   const std::string long_name(100, 'a');
@@ -169,11 +166,10 @@ TEST_F(Control, StopMatchingAndLineWidth) {
   ControlFile ctl(Program::tzsumm);
   open_ctl(ctl, "! list\n" + long_name + "bbb\n");
   ctl.comments();
-  std::string name(300, ' ');
-  int nc = 0;
-  ASSERT_TRUE(ctl.next_file(name, nc));
-  EXPECT_EQ(content(name, nc), long_name);
-  EXPECT_FALSE(ctl.next_file(name, nc));  // end of the file ends tzsumm's list quietly
+  Text name(300);
+  ASSERT_TRUE(ctl.next_file(name));
+  EXPECT_EQ(name.content(), long_name);
+  EXPECT_FALSE(ctl.next_file(name));  // end of the file ends tzsumm's list quietly
 }
 
 TEST_F(Control, StopOnlyListNeedsStop) {
@@ -187,10 +183,9 @@ TEST_F(Control, StopOnlyListNeedsStop) {
     ControlFile ctl(Program::tzcols);
     open_ctl(ctl, c.text);
     ctl.comments();
-    std::string name(100, ' ');
-    int nc = 0;
+    Text name(100);
     try {
-      ctl.next_file(name, nc);
+      ctl.next_file(name);
       ADD_FAILURE() << "no input error for " << c.text;
     } catch (const InputError& e) {
       EXPECT_EQ(e.line(), c.line) << c.text;
@@ -211,17 +206,16 @@ TEST_F(Control, SlabfitPairs) {
   ControlFile ctl(Program::slabfit);
   open_ctl(ctl, "! list\nm1\nout1\n!skip\nswallowed\nmissing\nout2\nm3\nout3\nSTOP\nm1\nout4\n");
   ctl.comments();
-  std::string in(200, ' '), out(200, ' ');
-  int ni = 0, no = 0;
+  Text in(200), out(200);
   std::vector<std::string> got;
-  while (ctl.next_pair(in, ni, out, no)) got.push_back(std::string(content(in, ni)) + ">" + std::string(content(out, no)));
+  while (ctl.next_pair(in, out)) got.push_back(std::string(in.content()) + ">" + std::string(out.content()));
   EXPECT_EQ(got, (std::vector<std::string>{"m1>out1", "m3>out3"}));
   // An odd line count: the last single line ends the list.
   ControlFile ctl2(Program::slabfit);
   open_ctl(ctl2, "! list\nm1\nout1\nm3\n");
   ctl2.comments();
   got.clear();
-  while (ctl2.next_pair(in, ni, out, no)) got.emplace_back(content(in, ni));
+  while (ctl2.next_pair(in, out)) got.emplace_back(in.content());
   EXPECT_EQ(got, std::vector<std::string>{"m1"});
 }
 
@@ -230,10 +224,9 @@ TEST_F(Control, SlabfitPairLinesWithoutExistenceTest) {
   ControlFile ctl(Program::slabfit);
   open_ctl(ctl, "! list\nmissing\nout0\n  \nswallowed\nm1\n\nstop here\nnever\n");
   ctl.comments();
-  std::string in(200, ' '), out(200, ' ');
-  int ni = 0, no = 0;
+  Text in(200), out(200);
   std::vector<std::string> got;
-  while (ctl.next_pair_lines(in, ni, out, no)) got.push_back(std::string(content(in, ni)) + ">" + std::string(content(out, no)));
+  while (ctl.next_pair_lines(in, out)) got.push_back(std::string(in.content()) + ">" + std::string(out.content()));
   EXPECT_EQ(got, (std::vector<std::string>{"missing>out0", "m1>"}));
   EXPECT_EQ(console_output().find("DOES NOT EXIST"), std::string::npos);
 }
@@ -241,14 +234,14 @@ TEST_F(Control, SlabfitPairLinesWithoutExistenceTest) {
 // A run as a program writes it: an output entry opened at once, a console
 // line, the list processed one file at a time.
 int table_run(ControlFile& ctl) {
-  std::string out = blank_text(120), name = blank_text(120);
-  int nc = 0, lun = 0;
-  ctl.output(out, nc);
+  Text out(120), name(120);
+  int lun = 0;
+  ctl.output(out);
   get_lun(lun);
-  open_write(lun, content(out, nc));
+  open_write(lun, out.content());
   write_line(CONSOLE, " shown by the run");
   ctl.comments();
-  while (ctl.next_file(name, nc)) write_line(lun, content(name, nc));
+  while (ctl.next_file(name)) write_line(lun, name.content());
   return 0;
 }
 
@@ -293,14 +286,14 @@ TEST_F(Control, ReadAheadKnowsTheInputsBeforeAnythingIsOpened) {
 // by a fixed name, are refused at the entry.
 TEST_F(Control, ReadAheadRefusesTwoOutputsOfOneFile) {
   auto two_outputs = [](ControlFile& ctl) {
-    std::string a = blank_text(120), b = blank_text(120);
-    int na = 0, nb = 0, lun = 0;
-    ctl.output(a, na);
-    ctl.output(b, nb);
+    Text a(120), b(120);
+    int lun = 0;
+    ctl.output(a);
+    ctl.output(b);
     get_lun(lun);
-    open_write(lun, content(a, na));
+    open_write(lun, a.content());
     get_lun(lun);
-    open_write(lun, content(b, nb));
+    open_write(lun, b.content());
     get_lun(lun);
     open_write(lun, "debug.out");
     ctl.close();

@@ -88,7 +88,8 @@ decltype(auto) in_context(std::string_view file, long line, F&& f) {
 }
 
 // Runs a program's main routine.  Whatever the end, every unit is closed and
-// the console flushed, and an output that fails there is an output error too;
+// the console flushed, and an output that fails there (or that failed to
+// close in a Unit's destructor on the way out) is an output error too;
 // the first fault gives the exit status, and each fault's message is printed
 // on stderr.
 int run_main(const std::function<int()>& body);

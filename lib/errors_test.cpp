@@ -53,6 +53,28 @@ TEST(RunMain, OutputsAndTheConsoleAreCheckedAtTheEnd) {
                                                         "\n Output error in file \"/dev/full\": " + reason + "\n");
 }
 
+// A unit handle closes its file on the way out of a run, without throwing;
+// a close that fails there is reported like any other at the end of the run.
+TEST(RunMain, AUnitClosedOnTheWayOutIsCheckedToo) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run_main([]() -> int {
+              Unit nu_sum = open_output("/dev/full");
+              write_line(nu_sum, "buffered");
+              stop_run();
+            }),
+            EXIT_STOPPED);
+  EXPECT_EQ(run_main([] {
+              Unit nu_out = open_output("/dev/full");
+              write_line(nu_out, "buffered");
+              return 0;
+            }),
+            EXIT_OUTPUT_ERROR);
+  EXPECT_EQ(run_main([] { return 0; }), 0);  // each failure is reported once
+  const std::string reason = std::strerror(ENOSPC);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), " Output error in file \"/dev/full\": " + reason +
+                                                        "\n Output error in file \"/dev/full\": " + reason + "\n");
+}
+
 TEST(InputErrors, TheCallerAddsTheFileARoutineDidNotKnow) {
   try {
     in_context("m.vel", 0, [] { input_error("", 0, "at most 4000 layers", "4001 layers"); });
@@ -65,16 +87,6 @@ TEST(InputErrors, TheCallerAddsTheFileARoutineDidNotKnow) {
     EXPECT_EQ(e.message(), " Input error in file \"m.vel\", line 3: expected a number, found \"x\"");
   }
   EXPECT_EQ(in_context("c.ctl", 12, [] { return 5; }), 5);
-}
-
-TEST(Text, JoinTextCutsAtTheDeclaredLength) {
-  std::string out(12, ' ');
-  int nc = 0;
-  join_text(out, nc, {"site1.vel", ".qwl"});
-  EXPECT_EQ(out, "site1.vel.qw");
-  EXPECT_EQ(nc, 12);
-  join_text(out, nc, {"a", ""});
-  EXPECT_EQ(nc, 1);
 }
 
 }  // namespace

@@ -126,11 +126,9 @@ ReadStatus read_free_text(std::string_view text, std::initializer_list<Target> t
 
 void read_after_equals(int lun, int width, Target target, const char* what) {
   LineSource& src = source(lun);
-  std::string buf = blank_text(width);
+  Text buf(width);
   read_text_line(lun, buf, false);
-  int nc = 0;
-  trim_c(buf, nc);
-  std::string_view text = content(buf, nc);
+  std::string_view text = buf.content();
   const size_t eq = text.find('=');
   if (eq != std::string_view::npos) text = text.substr(eq + 1);
   if (len_trim(text) == 0) input_error(src.source_name(), src.line_number(), what, "no number");

@@ -102,14 +102,30 @@ TEST(Layout, TabsAndSlash) {
   EXPECT_EQ(format_rec(Layout("\" a\", $"), {}), " a");
 }
 
+using RecordWriterFile = InFolder;
+
+// The message of the logic_error that `f` throws ("" when it throws none).
+template <class F>
+std::string refusal(F f) {
+  try {
+    f();
+  } catch (const std::logic_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
 TEST(Layout, FormatCellWritesIntoFixedText) {
   static const Layout es("ES11.5");
   std::string cell(11, '?');
   format_cell(cell, es, 2.5f);
   EXPECT_EQ(cell, "2.50000E+00");
-  std::string narrow(10, '?');
-  EXPECT_THROW(format_cell(narrow, es, 2.5f), std::logic_error);  // the field and the text differ in width
-  EXPECT_EQ(narrow, std::string(10, '?'));
+  // A text narrower or wider than the field is refused, and left as it was.
+  for (int width : {10, 12}) {
+    std::string text(static_cast<size_t>(width), '?');
+    EXPECT_EQ(refusal([&] { format_cell(text, es, 2.5f); }), "format_cell: field and cell widths differ") << width;
+    EXPECT_EQ(text, std::string(static_cast<size_t>(width), '?'));
+  }
 }
 
 // A cell item: the real written by its cell layout straight into the A field.
@@ -120,9 +136,52 @@ TEST(Layout, CellItemsFillTheirTextFields) {
             " 1.50000E+02          NA ***********");
   EXPECT_EQ(format_rec(Layout("A, \"|\""), {Item::cell(es, 0.0f)}), "0.00000E+00|");  // A of its own width
   EXPECT_EQ(format_rec(Layout("A6"), {Item::cell(Layout("F6.2"), 2.5f)}), "  2.50");
-  EXPECT_THROW(format_rec(Layout("A10"), {Item::cell(es, 1.0f)}), std::logic_error);         // widths differ
+  // Only a field of the cell's own width takes it, narrower or wider.
+  for (const char* field : {"A10", "A12", "1X, A10", "A12, 1X"}) {
+    EXPECT_EQ(refusal([&] { format_rec(Layout(field), {Item::cell(es, 1.0f)}); }),
+              "cell layout and field widths differ")
+        << field;
+  }
   EXPECT_THROW(format_rec(row, {Item::cell(Layout("2ES11.5"), 1.0f)}), std::logic_error);    // not one field
   EXPECT_THROW(format_rec(Layout("ES11.5"), {Item::cell(es, 1.0f)}), std::logic_error);      // not in an A field
+}
+
+// A record refused in the middle leaves nothing behind: no part of it in the
+// unit, nor in the next record written.
+TEST_F(RecordWriterFile, ARefusedCellWritesNothing) {
+  static const Layout es("ES11.5");
+  static const Layout row("I2, 2(1X, A11)");
+  int lun = 0;
+  get_lun(lun);
+  open_write(lun, "rows");
+  EXPECT_THROW(write_rec(lun, row, {7, Item::cell(es, 1.0f), Item::cell(Layout("ES10.3"), 2.0f)}), std::logic_error);
+  write_rec(lun, row, {8, Item::cell(es, 3.0f), "NA"});
+  close_unit(lun);
+  EXPECT_EQ(read("rows"), " 8 3.00000E+00          NA\n");
+  EXPECT_THROW(format_rec(row, {7, Item::cell(es, 1.0f), Item::cell(Layout("ES10.3"), 2.0f)}), std::logic_error);
+  EXPECT_EQ(format_rec(row, {8, "NA"}), " 8          NA");
+}
+
+// Groups nest up to 16 deep, and each level repeats what it holds; a 17th
+// level is refused for that reason.  Groups side by side are no nesting.
+TEST(Layout, GroupsNestSixteenDeep) {
+  auto nested = [](int depth, const std::string& inner) {
+    std::string s = inner;
+    for (int i = 0; i < depth; ++i) s = (i == 0 ? "2(" : "(") + s + ")";
+    return s;
+  };
+  EXPECT_EQ(format_rec(Layout(nested(16, "I2")), {1, 2, 3}), " 1 2\n 3");
+  EXPECT_EQ(refusal([&] { Layout{nested(17, "I2")}; }),
+            "layout \"" + nested(17, "I2") + "\": groups nested too deeply");
+  std::string deep = "I1";
+  for (int i = 0; i < 16; ++i) deep = (i < 13 ? "2(" : "(") + deep + ")";
+  const std::vector<Item> ones(8192, Item(1));
+  std::string line;
+  format_rec(line, Layout(deep), ones);
+  EXPECT_EQ(line, std::string(8192, '1'));  // 2 to the 13th fields, within the line's 10000 columns
+  std::string side_by_side;
+  for (int i = 0; i < 40; ++i) side_by_side += "(I1), ";
+  EXPECT_EQ(format_rec(Layout(side_by_side + "(I1)"), {1, 2, 3}), "123");
 }
 
 // Columns after a text of its own length count from its end; T counts from
@@ -144,8 +203,6 @@ TEST(Layout, ColumnsAfterATextOfItsOwnLength) {
   EXPECT_EQ(s, "name");
   EXPECT_EQ(i, 12);
 }
-
-using RecordWriterFile = InFolder;
 
 // Records gathered in one buffer come out as the same lines as one write per
 // record, in large pieces; what is left goes out at flush or at the end.

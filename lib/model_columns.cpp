@@ -54,9 +54,7 @@ void check_construction_grid(const ControlFile& ctl, long line, const char* cons
 
 bool read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, CommentBlock& cmnts2skip,
                      ModelRows& rows) {
-  int nu_mdl = -1;
-  get_lun(nu_mdl);
-  open_read(nu_mdl, f_mdl);
+  Unit nu_mdl = open_input(f_mdl);
   skip_model_header(nu_mdl, s.nskip, cmnts2skip, AfterCommentBlock::rest_of_nskip);
   ColumnRows reader(source(nu_mdl), s.ncol, s.icol_vel, rows.dum, ZeroVelocity::end_marker);
   rows.nentries = 0;
@@ -70,7 +68,7 @@ bool read_model_rows(std::string_view f_mdl, const ModelColumnSettings& s, Comme
     rows.q_in[k] = s.q_from_model ? rows.dum[s.icol_q] : 0.0f;
     rows.line_in[k] = reader.line();
   }
-  close_unit(nu_mdl);
+  nu_mdl.close();
   return report_rows_end(f_mdl, reader.end(), rows.nentries);
 }
 
@@ -112,8 +110,8 @@ ModelBuild build_model_points(std::string_view f_mdl, const ModelColumnSettings&
                               float& dens_ref) {
   // The density routine cleans its units text in place; the keyword entry is
   // already clean, so a copy behaves the same.
-  std::string units = s.units_c;
-  const std::string_view tod = content(s.type_of_depth, s.nc_type_of_depth);
+  std::string units = s.units_c.padded();
+  const std::string_view tod = s.type_of_depth.content();
   const int npoints = model_point_count(rows, constant_vel);
   if (npoints > MDEPTHS) {
     input_error("", 0, "a model of at most " + std::to_string(MDEPTHS) + " depth points",

@@ -25,6 +25,7 @@
 #include "column_layout.h"
 #include "control.h"
 #include "qwl.h"
+#include "text.h"
 #include "units.h"
 
 namespace qwl {
@@ -39,9 +40,8 @@ struct ModelColumnSettings {
   bool dens_from_model = false;
   float dens_default = 0.0f;
   bool q_from_model = false;
-  std::string type_of_depth = std::string(10, ' ');  // upper-cased keyword
-  int nc_type_of_depth = 0;
-  std::string units_c = std::string(10, ' ');  // "MPS" or "KPS" by its first three characters
+  Text type_of_depth{10};  // upper-cased keyword
+  Text units_c{10};        // "MPS" or "KPS" by its first three characters
   float vel_ref = 0.0f;
   float dens_ref_in = 0.0f;  // 0: the density routine gives it from vel_ref
 };

@@ -19,9 +19,8 @@ class ModelColumns : public InFolder {
     s.ncol = 2;
     s.icol_dh = 1;
     s.icol_vel = 2;
-    assign_text(s.type_of_depth, "D2B");
-    s.nc_type_of_depth = 3;
-    assign_text(s.units_c, "MPS");
+    s.type_of_depth.assign("D2B");
+    s.units_c.assign("MPS");
     s.vel_ref = 600;
     s.dens_ref_in = 2.5f;
   }
@@ -68,7 +67,7 @@ TEST_F(ModelColumns, LayersByDepthToBottomOrThickness) {
     std::vector<float> depth;
   };
   for (const Case& c : {Case{"D2B", {0, 5, 5, 15, 15, 35}}, Case{"THK", {0, 5, 5, 20, 20, 55}}}) {
-    assign_text(s.type_of_depth, c.type_of_depth);
+    s.type_of_depth.assign(c.type_of_depth);
     EXPECT_EQ(read("5 200\n15 400\n35 600\n"), 'Y');
     EXPECT_EQ(console_output(), "");  // no warning for layers
     EXPECT_EQ(model_point_count(*rows, 'Y'), 6);
@@ -80,8 +79,7 @@ TEST_F(ModelColumns, LayersByDepthToBottomOrThickness) {
 }
 
 TEST_F(ModelColumns, InvalidTypeOfDepthWritesTwoLinesAndMakesNoPoint) {
-  assign_text(s.type_of_depth, "DEPTH");
-  s.nc_type_of_depth = 5;
+  s.type_of_depth.assign("DEPTH");
   read("5 200\n15 400\n");
   model->depth[1] = -7;
   EXPECT_EQ(build('Y'), ModelBuild::bad_type_of_depth);
@@ -115,7 +113,7 @@ TEST_F(ModelColumns, RowsEnd) {
 // Each point keeps the line of its row, for the report of a depth that goes
 // back up; such a model makes no model and is rejected.
 TEST_F(ModelColumns, DepthsThatGoBackUpAreRejectedWithTheirLine) {
-  assign_text(s.type_of_depth, "THK");
+  s.type_of_depth.assign("THK");
   EXPECT_EQ(read("5 200\n\n10 300\n-20 400\n"), 'Y');
   EXPECT_EQ(rows->line_in[2], 3);
   const size_t before = console_output().size();
@@ -170,7 +168,7 @@ TEST_F(ModelColumns, DensitiesFilled) {
   };
   for (const Case c : {Case{1.8f, 1.8f}, Case{0.0f, computed300}}) {
     s.dens_default = c.dens_default;
-    assign_text(s.type_of_depth, "THK");
+    s.type_of_depth.assign("THK");
     read("5 300 0\n10 400 -2\n");  // layered: both points of layer 1 get the filled density
     ASSERT_EQ(build('Y'), ModelBuild::ok);
     EXPECT_EQ(model->dens[1], c.expected);

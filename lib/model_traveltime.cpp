@@ -29,7 +29,7 @@ bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c) {
   write_rec(nu_debug, format_line, {c.vel_file_format});
   c.susp_log = ctl.yes_no();
   ctl.numbers({&c.vel1});
-  ctl.keyword(c.type_of_depth, c.nc_type_of_depth);
+  ctl.keyword(c.type_of_depth);
   ctl.numbers({&c.nskip});
   ctl.numbers({&c.ncol, &c.icol_dh, &c.icol_vel});
   // A layer listing has rows of its own; the columns matter to a column layout only.
@@ -37,11 +37,10 @@ bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c) {
     const ColumnEntry cols[] = {{"icol_dh", c.icol_dh}, {"icol_vel", c.icol_vel}};
     check_model_columns(ctl, c.ncol, cols);
   }
-  std::string units_c = blank_text(10);
-  int nc_units_c = 0;
-  ctl.keyword(units_c, nc_units_c);
+  Text units_c(10);
+  ctl.keyword(units_c);
   if (!units_ok(units_c)) stop_run();
-  return units_c.compare(0, 3, "MPS") == 0;
+  return units_c.padded().compare(0, 3, "MPS") == 0;
 }
 
 void convert_velocity_log(float* depth_in, float* vel_in, long* line_in, int& nlay_in, float vel1) {
@@ -96,8 +95,9 @@ bool build_tt_model(const float* depth_in, const float* vel_in, const long* line
   return true;
 }
 
-bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip,
-                   int nu_debug, TTModel& m) {
+bool read_tt_model(std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip, int nu_debug,
+                   TTModel& m) {
+  Unit nu_in = open_input(f_in);
   // Rows as read, and the line where each began (for messages).
   std::vector<float> depth_in(MLAYR + 2), vel_in(MLAYR + 2);
   std::vector<long> line_in(MLAYR + 2, 0);
@@ -115,7 +115,7 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
     if (nlay_in > MLAYR) {
       // The line is taken before the unit is closed: closing ends its line source.
       const long count_line = src.line_number();
-      close_unit(nu_in);
+      nu_in.close();
       return reject_model(f_in, count_line, "a layer count of at most " + std::to_string(MLAYR),
                           std::to_string(nlay_in));
     }
@@ -160,7 +160,7 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
     }
     end = rows.end();
   }
-  close_unit(nu_in);
+  nu_in.close();
   if (too_many_line > 0) {
     return reject_model(f_in, too_many_line, "at most " + std::to_string(MLAYR) + " rows", "more");
   }
@@ -196,7 +196,7 @@ bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, C
   }
   DepthColumn column = DepthColumn::points;
   if (layered) {
-    const std::optional<DepthColumn> given = layered_depth_column(content(c.type_of_depth, c.nc_type_of_depth));
+    const std::optional<DepthColumn> given = layered_depth_column(c.type_of_depth.content());
     if (!given) stop_run();
     column = *given;
   }

@@ -31,8 +31,7 @@ struct TTModelControls {
   int vel_file_format = 0;        // 1: layer listing; anything else: column layout
   bool susp_log = false;          // the rows are a velocity log, turned into layers
   float vel1 = 0.0f;              // velocity of the top layer of a log; 0 keeps the first measurement
-  std::string type_of_depth = blank_text(10);  // "D2B" or "THK" for a layered model
-  int nc_type_of_depth = 0;
+  Text type_of_depth{10};         // "D2B" or "THK" for a layered model
   int nskip = 0;                  // column layout: >0 lines skipped, 0 none, <0 one comment block
   int ncol = 0, icol_dh = 0, icol_vel = 0;     // column layout: numbers per row and the two columns used
   LayerListing listing = LayerListing::tzprof;
@@ -55,7 +54,7 @@ struct TTModel {
 // message.  Returns true for "MPS".
 bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c);
 
-// Reads the model file open on `nu_in` (named `f_in`), closes it and builds
+// Reads the existing model file `f_in` (opened and closed here) and builds
 // the travel-time model in `m`.  Column-layout rows are echoed on the console
 // and in "debug.out" (`nu_debug`); a layer listing writes its count there.
 // The rows end as column_layout.h says, a velocity of 0 ending them like any
@@ -73,8 +72,8 @@ bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c);
 // the two console lines (layered_depth_column) and the run stops; the run's
 // end closes its files, the summary file among them.  A layer-listing count
 // that is not a number, or fewer rows than the count, is an input error.
-bool read_tt_model(int nu_in, std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip,
-                   int nu_debug, TTModel& m);
+bool read_tt_model(std::string_view f_in, const TTModelControls& c, CommentBlock& cmnts2skip, int nu_debug,
+                   TTModel& m);
 
 // Builds points, thk_max and travel times from rows as read (depth_in and
 // vel_in [1..nlay_in], already converted from a velocity log), the depth

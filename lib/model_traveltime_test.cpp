@@ -19,8 +19,8 @@ class TTModelReading : public InFolder {
     write("model.txt", text);
     get_lun(nu_debug_);
     open_write(nu_debug_, "debug.out");
-    const int nu_in = open_in("model.txt");
-    const bool ok = read_tt_model(nu_in, "model.txt", c, block_, nu_debug_, *m_);
+    const bool ok = read_tt_model("model.txt", c, block_, nu_debug_, *m_);
+    EXPECT_FALSE(unit_is_open(nu_debug_ - 1)) << "the model file left open";
     close_unit(nu_debug_);
     return ok;
   }
@@ -31,8 +31,7 @@ class TTModelReading : public InFolder {
   static TTModelControls columns(const char* type_of_depth = "D2B", int nskip = 0) {
     TTModelControls c;
     c.vel_file_format = 2;
-    assign_text(c.type_of_depth, type_of_depth);
-    trim_c(c.type_of_depth, c.nc_type_of_depth);
+    c.type_of_depth.assign(type_of_depth);
     c.nskip = nskip;
     c.ncol = 2;
     c.icol_dh = 1;

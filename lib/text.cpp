@@ -11,11 +11,15 @@ void assign_text(std::string& text, std::string_view value) {
   std::fill(text.begin() + static_cast<std::ptrdiff_t>(k), text.end(), ' ');
 }
 
-void join_text(std::string& out, int& nc, std::initializer_list<std::string_view> parts) {
+void Text::assign(std::string_view value) {
+  assign_text(text_, value);
+  trim_c(text_, nc_);
+}
+
+void join_text(Text& out, std::initializer_list<std::string_view> parts) {
   std::string joined;
   for (std::string_view p : parts) joined += p;
-  assign_text(out, joined);
-  trim_c(out, nc);
+  out.assign(joined);
 }
 
 void upstr(std::string& text) {

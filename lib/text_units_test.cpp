@@ -44,6 +44,57 @@ TEST(Text, TrimC) {
   EXPECT_EQ(len_trim("a\t"), 2);
 }
 
+// A Text takes every value cut at its declared length or padded, then
+// cleaned as trim_c cleans it: its content left-justified, no tab, nc() the
+// content length.
+TEST(Text, KeepsItsValueCleanAtItsDeclaredLength) {
+  struct Case {
+    int length;
+    std::string value, padded;
+    int nc;
+  };
+  const Case cases[] = {
+      {8, "  ab c  ", "ab c    ", 4},
+      {8, "\tx", "x       ", 1},
+      {8, " \t \t", "        ", 0},
+      {4, "abcdef", "abcd", 4},      // cut at the declared length
+      {4, "  abcdef", "ab  ", 2},    // cut first, then left-justified
+      {6, "ab\tcd\tef", "ab cd ", 5},  // a tab inside becomes a blank; the cut drops "\tef"
+      {3, "", "   ", 0},
+  };
+  for (const Case& c : cases) {
+    Text t(c.length, c.value);
+    EXPECT_EQ(t.length(), c.length) << "[" << c.value << "]";
+    EXPECT_EQ(t.padded(), c.padded) << "[" << c.value << "]";
+    EXPECT_EQ(t.nc(), c.nc) << "[" << c.value << "]";
+    EXPECT_EQ(t.content(), c.padded.substr(0, static_cast<size_t>(c.nc))) << "[" << c.value << "]";
+    EXPECT_EQ(t.empty(), c.nc == 0);
+  }
+  Text t(10, "old name");
+  t.assign("x");
+  EXPECT_EQ(t.padded(), "x         ");  // nothing of the old value stays
+}
+
+// upstr over the whole declared length; the content length stays.
+TEST(Text, UpstrOfAText) {
+  Text t(6, " mps\tx");
+  upstr(t);
+  EXPECT_EQ(t.padded(), "MPS X ");
+  EXPECT_EQ(t.nc(), 5);
+}
+
+// Output names: the parts joined, cut at the declared length, then cleaned.
+TEST(Text, JoinTextCutsAtTheDeclaredLength) {
+  Text out(12);
+  join_text(out, {"site1.vel", ".qwl"});
+  EXPECT_EQ(out.padded(), "site1.vel.qw");
+  EXPECT_EQ(out.nc(), 12);
+  join_text(out, {"a", ""});
+  EXPECT_EQ(out.content(), "a");
+  join_text(out, {" ", "b.vel", "\t"});
+  EXPECT_EQ(out.content(), "b.vel");
+}
+
 using Units = InFolder;
 
 TEST_F(Units, GetLunHandsOutFromNinetyNineDown) {
@@ -60,6 +111,93 @@ TEST_F(Units, GetLunHandsOutFromNinetyNineDown) {
   for (int n = 97; n >= 10; --n) open_read(n, "a");
   get_lun(lun);
   EXPECT_EQ(lun, -1);
+}
+
+// A unit handle holds its number from get_lun until it closes, by close() or
+// at the end of its scope, so numbers come back in the order units close.
+TEST_F(Units, UnitHandlesKeepTheNumberingOfGetLun) {
+  write("in.txt", "x\n");
+  Unit nu_in = open_input("in.txt");
+  EXPECT_EQ(nu_in, 99);
+  {
+    Unit nu_out = open_output("out.txt");
+    EXPECT_EQ(nu_out, 98);
+    write_line(nu_out, "line");
+  }
+  EXPECT_FALSE(unit_is_open(98));
+  EXPECT_EQ(read("out.txt"), "line\n");
+  Unit nu_tt = open_output("tt.txt");
+  EXPECT_EQ(nu_tt, 98);
+  nu_in.close();
+  EXPECT_FALSE(nu_in.is_open());
+  EXPECT_EQ(nu_in, -1);
+  nu_in.close();  // closing again does nothing
+  Unit nu_sum = open_output("sum.txt");
+  EXPECT_EQ(nu_sum, 99);
+  Unit held = std::move(nu_tt);
+  EXPECT_EQ(held, 98);
+  EXPECT_EQ(nu_tt, -1);
+  EXPECT_TRUE(held.is_open());
+  held = open_output("other.txt");  // the unit held before is closed first
+  EXPECT_EQ(held, 97);
+  EXPECT_FALSE(unit_is_open(98));
+}
+
+// A handle closes only the open it made: once its unit was closed elsewhere
+// (a failed write closes its unit) and the number opened again, it leaves
+// the new file alone.
+TEST_F(Units, AUnitHandleClosesOnlyItsOwnOpen) {
+  Unit first = open_output("a.txt");
+  close_unit(first);
+  Unit second = open_output("b.txt");
+  EXPECT_EQ(second, 99);
+  EXPECT_FALSE(first.is_open());
+  first.close();
+  { Unit gone = std::move(first); }
+  EXPECT_TRUE(second.is_open());
+  write_line(second, "b");
+  second.close();
+  EXPECT_EQ(read("b.txt"), "b\n");
+}
+
+// close() is checked like close_unit.  The destructor never throws: on the
+// way up of an error it closes what was written, and a close that fails is
+// kept and raised once by close_all_units at the end of the run.
+TEST_F(Units, AUnitHandlesCloseIsCheckedAndItsDestructorKeepsAFailure) {
+  const std::string reason = std::strerror(ENOSPC);
+  {
+    Unit full = open_output("/dev/full");
+    write_line(full, "stays in the buffer");
+    try {
+      full.close();
+      ADD_FAILURE() << "closed";
+    } catch (const OutputError& e) {
+      EXPECT_EQ(e.file(), "/dev/full");
+      EXPECT_EQ(e.reason(), reason);
+    }
+    EXPECT_FALSE(full.is_open());
+  }
+  EXPECT_NO_THROW(close_all_units());
+  try {
+    Unit out = open_output("out.txt");
+    write_line(out, "written before the error");
+    Unit full = open_output("/dev/full");
+    write_line(full, "lost");
+    input_error("m.vel", 3, "a number", "\"x\"");
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.line(), 3);
+  }
+  EXPECT_FALSE(unit_is_open(99));
+  EXPECT_FALSE(unit_is_open(98));
+  EXPECT_EQ(read("out.txt"), "written before the error\n");
+  try {
+    close_all_units();
+    ADD_FAILURE() << "no failure kept";
+  } catch (const OutputError& e) {
+    EXPECT_EQ(e.file(), "/dev/full");
+    EXPECT_EQ(e.reason(), reason);
+  }
+  EXPECT_NO_THROW(close_all_units());
 }
 
 // Only a regular file is opened for reading: reading a device may never end,
@@ -170,6 +308,22 @@ TEST_F(Units, LinesStepBackAndCrLf) {
   ASSERT_TRUE(read_text_line(lun, t, false));
   EXPECT_EQ(t, "two  ");
   EXPECT_FALSE(read_text_line(lun, t, true));
+  EXPECT_THROW(read_text_line(lun, t, false), InputError);
+}
+
+// A line read into a Text is cut at its declared length and cleaned; at the
+// end of the file the Text is left blank.
+TEST_F(Units, LineIntoAText) {
+  write("in.txt", "  \tname.vel  \r\nabcdefgh\n");
+  const int lun = open_in("in.txt");
+  Text t(6);
+  ASSERT_TRUE(read_text_line(lun, t, false));
+  EXPECT_EQ(t.padded(), "nam   ");  // cut at 6 first ("  \tnam"), then cleaned
+  ASSERT_TRUE(read_text_line(lun, t, true));
+  EXPECT_EQ(t.content(), "abcdef");
+  EXPECT_FALSE(read_text_line(lun, t, true));
+  EXPECT_TRUE(t.empty());
+  EXPECT_EQ(t.padded(), "      ");
   EXPECT_THROW(read_text_line(lun, t, false), InputError);
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "control.h"
+#include "text.h"
+#include "units.h"
 
 namespace qwl {
 
@@ -12,9 +14,15 @@ namespace qwl {
 // also starts.
 void write_model_summary_header(int nu_sum);
 
+// The files of the whole run.
+struct TTRunFiles {
+  Text f_sum{100};  // the model summary file named by entry 2
+  Unit nu_sum;      // the model summary file, headed
+  Unit nu_debug;    // "debug.out" in the working directory
+};
+
 // Entry 2 of tzprof and slabfit and the files of the whole run: the summary
-// file named by the entry (`f_sum`, its declared length 100), opened and
-// headed at once, and "debug.out" in the working directory.
-void open_run_files(ControlFile& ctl, std::string& f_sum, int& nc_f_sum, int& nu_sum, int& nu_debug);
+// file named by the entry, opened and headed at once, and "debug.out".
+void open_run_files(ControlFile& ctl, TTRunFiles& files);
 
 }  // namespace qwl

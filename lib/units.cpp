@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -93,7 +94,8 @@ class ConsoleSource : public LineSource {
   bool replay_ = false;
 };
 
-struct Unit {
+struct OpenFile {
+  unsigned long long serial = 0;  // which open this is: a handle closes only its own
   std::string name;
   std::unique_ptr<FileSource> in;
   std::FILE* out = nullptr;
@@ -104,13 +106,15 @@ struct Unit {
 // Output files are written in large pieces: a row writer hands over many short lines.
 constexpr size_t OUTPUT_BUFFER = 64 * 1024;
 
-std::array<std::unique_ptr<Unit>, 100> g_units;
+std::array<std::unique_ptr<OpenFile>, 100> g_units;
+unsigned long long g_opens = 0;           // opens so far, the serial of the last
+std::optional<OutputError> g_kept_close;  // the first close that failed in a Unit's destructor
 ConsoleSource g_console;
 std::FILE* g_console_out = nullptr;  // nullptr: standard output
 int g_console_errno = 0;             // the first console write that failed since the last check
 std::array<bool, 100> g_open_before_read_ahead{};
 
-Unit* find_unit(int lun) {
+OpenFile* find_unit(int lun) {
   if (lun < 0 || lun >= static_cast<int>(g_units.size())) return nullptr;
   return g_units[static_cast<size_t>(lun)].get();
 }
@@ -123,9 +127,11 @@ void check_new_unit(int lun) {
 // The system's error number of a failed call, EIO when it left none.
 int last_error() { return errno != 0 ? errno : EIO; }
 
-// Takes the unit away, closing its file; the close's error number, 0 when it went well.
-int release(int lun) {
-  std::unique_ptr<Unit> u = std::move(g_units[static_cast<size_t>(lun)]);
+// Takes the unit away, closing its file; the close's error number, 0 when it
+// went well.  The file's name is moved to `name` when one is given.
+int release(int lun, std::string* name = nullptr) noexcept {
+  std::unique_ptr<OpenFile> u = std::move(g_units[static_cast<size_t>(lun)]);
+  if (name) *name = std::move(u->name);
   if (u->id) note_closed_output(*u->id);
   if (!u->out) return 0;
   errno = 0;
@@ -203,7 +209,8 @@ void open_read(int lun, std::string_view name) {
   }
   std::ostringstream s;
   s << f.rdbuf();
-  auto u = std::make_unique<Unit>();
+  auto u = std::make_unique<OpenFile>();
+  u->serial = ++g_opens;
   u->name = n;
   u->in = std::make_unique<FileSource>(n, s.str());
   g_units[static_cast<size_t>(lun)] = std::move(u);
@@ -211,7 +218,8 @@ void open_read(int lun, std::string_view name) {
 
 void open_write(int lun, std::string_view name) {
   check_new_unit(lun);
-  auto u = std::make_unique<Unit>();
+  auto u = std::make_unique<OpenFile>();
+  u->serial = ++g_opens;
   u->name = name;
   if (reading_ahead()) {
     plan_open(name);
@@ -232,7 +240,7 @@ void open_write(int lun, std::string_view name) {
 }
 
 void close_unit(int lun) {
-  Unit* u = find_unit(lun);
+  OpenFile* u = find_unit(lun);
   if (!u) return;
   const std::string name = u->name;
   if (const int err = release(lun)) output_error(name, err);
@@ -241,7 +249,8 @@ void close_unit(int lun) {
 bool unit_is_open(int lun) { return find_unit(lun) != nullptr; }
 
 void close_all_units() {
-  std::optional<OutputError> first;
+  std::optional<OutputError> first = std::move(g_kept_close);
+  g_kept_close.reset();
   for (int n = 0; n < static_cast<int>(g_units.size()); ++n) {
     try {
       close_unit(n);
@@ -250,6 +259,63 @@ void close_all_units() {
     }
   }
   if (first) throw *first;
+}
+
+Unit::Unit(int lun) : lun_(lun), serial_(g_units[static_cast<size_t>(lun)]->serial) {}
+
+Unit::Unit(Unit&& other) noexcept : lun_(other.lun_), serial_(other.serial_) { other.lun_ = -1; }
+
+Unit& Unit::operator=(Unit&& other) noexcept {
+  if (this != &other) {
+    close_quietly();
+    lun_ = other.lun_;
+    serial_ = other.serial_;
+    other.lun_ = -1;
+  }
+  return *this;
+}
+
+Unit::~Unit() { close_quietly(); }
+
+bool Unit::is_open() const {
+  const OpenFile* u = find_unit(lun_);
+  return u && u->serial == serial_;
+}
+
+void Unit::close() {
+  const bool mine = is_open();
+  const int lun = lun_;
+  lun_ = -1;
+  if (mine) close_unit(lun);
+}
+
+void Unit::close_quietly() noexcept {
+  const bool mine = is_open();
+  const int lun = lun_;
+  lun_ = -1;
+  if (!mine) return;
+  std::string name;
+  const int err = release(lun, &name);
+  if (err == 0 || g_kept_close) return;
+  try {
+    g_kept_close = OutputError(std::move(name), std::strerror(err));
+  } catch (...) {
+    // No memory left for the message: the failure goes untold rather than ending the program here.
+  }
+}
+
+Unit open_input(std::string_view name) {
+  int lun = -1;
+  get_lun(lun);
+  open_read(lun, name);
+  return Unit(lun);
+}
+
+Unit open_output(std::string_view name) {
+  int lun = -1;
+  get_lun(lun);
+  open_write(lun, name);
+  return Unit(lun);
 }
 
 void flush_console() {
@@ -282,7 +348,7 @@ void end_reading_ahead() {
 
 LineSource& source(int lun) {
   if (lun == CONSOLE) return g_console;
-  Unit* u = find_unit(lun);
+  OpenFile* u = find_unit(lun);
   if (!u || !u->in) input_error("", 0, "a unit open for reading", "unit " + std::to_string(lun));
   return *u->in;
 }
@@ -294,22 +360,37 @@ bool read_line(int lun, std::string& line) {
   return true;
 }
 
-bool read_text_line(int lun, std::string& text, bool eof_branch) {
+namespace {
+
+// The next line of `lun`; at the end of the file false when `eof_branch`, else an input error.
+bool next_text_line(int lun, std::string_view& v, bool eof_branch) {
   LineSource& src = source(lun);
+  if (src.next_line(v)) return true;
+  if (eof_branch) return false;
+  input_error(src.source_name(), src.line_number() + 1, "a line of text", "the end of the file");
+}
+
+}  // namespace
+
+bool read_text_line(int lun, std::string& text, bool eof_branch) {
   std::string_view v;
-  if (!src.next_line(v)) {
-    if (eof_branch) return false;
-    input_error(src.source_name(), src.line_number() + 1, "a line of text", "the end of the file");
-  }
+  if (!next_text_line(lun, v, eof_branch)) return false;
   assign_text(text, v);
   return true;
+}
+
+bool read_text_line(int lun, Text& text, bool eof_branch) {
+  std::string_view v;
+  const bool got = next_text_line(lun, v, eof_branch);
+  text.assign(got ? v : std::string_view());
+  return got;
 }
 
 void backspace(int lun) { source(lun).step_back(); }
 
 void write_line(int lun, std::string_view text, bool open_line) {
   if (lun == CONSOLE) return write_console(text, open_line);
-  Unit* u = find_unit(lun);
+  OpenFile* u = find_unit(lun);
   if (!u || (!u->out && !u->discard)) input_error("", 0, "a unit open for writing", "unit " + std::to_string(lun));
   if (u->discard) return;
   errno = 0;
@@ -337,17 +418,16 @@ CommentBlock::CommentBlock(int capacity_, int length_)
 void skipcmnt(int nu, CommentBlock& comment, int& ncomments) {
   LineSource& src = source(nu);
   ncomments = 0;
-  std::string buf = blank_text(80);
+  Text buf(80);
   std::string_view v;
   for (;;) {
     if (!src.next_line(v)) return;
-    assign_text(buf, v);
-    int nc_buf = 0;
-    trim_c(buf, nc_buf);
-    if (buf[0] == '!' || buf[0] == '|' || ncomments == 0) {
+    buf.assign(v);
+    const char first = buf.padded()[0];
+    if (first == '!' || first == '|' || ncomments == 0) {
       ++ncomments;
       if (ncomments <= comment.capacity) {
-        assign_text(comment.line[static_cast<size_t>(ncomments)], content(buf, nc_buf));
+        assign_text(comment.line[static_cast<size_t>(ncomments)], buf.content());
       }
       continue;
     }

@@ -1,5 +1,6 @@
-// File units: unit numbers handed out by get_lun, files opened by name,
-// whole lines read with one step back, lines written, skip and skipcmnt.
+// File units: unit numbers handed out by get_lun, files opened by name and
+// held by a Unit handle, whole lines read with one step back, lines written,
+// skip and skipcmnt.
 //
 // A unit opened for reading holds the whole file in memory and a position, so
 // that the line just read can be stepped back over; only a regular file can be
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace qwl {
+
+class Text;
 
 inline constexpr int CONSOLE = 6;  // not in 10..99, so never handed out by get_lun
 
@@ -55,6 +58,42 @@ class TextSource : public LineSource {
 // The highest unit from 99 down to 10 that is not open, or -1.
 void get_lun(int& lun);
 
+// An open unit, owned by the code that opened it: the way the programs hold
+// their files.  It converts to its unit number, so it goes wherever a unit
+// goes (write_rec(nu_out, ...)).  close() closes it as close_unit does,
+// checked: an output whose last lines cannot be written is an output error.
+// The destructor closes a unit still open without throwing, so that a file
+// is closed as far as it was written when an error or a stop is on its way
+// up; a close that fails there is kept, and raised by close_all_units at the
+// end of the run.  Units are closed where the code closes them, so that
+// get_lun hands out its numbers in the same order.
+class Unit {
+ public:
+  Unit() = default;  // no unit
+  Unit(Unit&& other) noexcept;
+  Unit& operator=(Unit&& other) noexcept;  // a unit held before is closed
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+  ~Unit();
+
+  operator int() const { return lun_; }  // the unit number; -1 for no unit
+  // Whether the unit is open and still the one this handle opened.
+  bool is_open() const;
+  void close();
+
+ private:
+  friend Unit open_input(std::string_view name);
+  friend Unit open_output(std::string_view name);
+  explicit Unit(int lun);
+  void close_quietly() noexcept;
+  int lun_ = -1;
+  unsigned long long serial_ = 0;  // which open of the unit number is this handle's
+};
+
+// A unit from get_lun with the file opened on it by open_read / open_write.
+Unit open_input(std::string_view name);
+Unit open_output(std::string_view name);
+
 // Where the console reads and writes (standard input and output unless a
 // test redirects them; nullptr restores the standard streams).
 void set_console(std::istream* in, std::FILE* out);
@@ -81,7 +120,8 @@ void open_write(int lun, std::string_view name);
 void close_unit(int lun);
 bool unit_is_open(int lun);
 // Closes every open unit (end of a run); when an output fails to close, the
-// others are closed all the same and the first failure is raised.
+// others are closed all the same and the first failure is raised, a failure
+// kept by a Unit's destructor before any other.
 void close_all_units();
 // Writes what the console holds back; a failure is kept for check_console.
 void flush_console();
@@ -102,6 +142,8 @@ bool read_line(int lun, std::string& line);
 // padded or cut.  At the end of the file: false when `eof_branch`, else an
 // input error.
 bool read_text_line(int lun, std::string& text, bool eof_branch);
+// The same line into a Text, which cleans it (all blanks at the end of the file).
+bool read_text_line(int lun, Text& text, bool eof_branch);
 void backspace(int lun);
 
 // Writes one line (a line end is added unless `open_line`).  `text` may hold

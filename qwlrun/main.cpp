@@ -20,13 +20,12 @@ struct RunData {
   QwlcalcTitles titles;
 };
 
-void process_model(ControlFile& ctl, Settings& s, RunData& d, std::string_view f_mdl, int nu_sum, int nu_debug) {
+void process_model(ControlFile& ctl, Settings& s, RunData& d, std::string_view f_mdl, int nu_debug) {
   static const Layout processing("\" Processing model file: \", A");
   static const Layout finished("\" FINISHED --- Loop back for another model\"");
-  std::string f_out = blank_text(120);
-  int nc_f_out = 0;
-  join_text(f_out, nc_f_out, {f_mdl, content(s.ext, s.nc_ext)});
-  const std::string_view out_name = content(f_out, nc_f_out);
+  Text f_out(120);
+  join_text(f_out, {f_mdl, s.ext.content()});
+  const std::string_view out_name = f_out.content();
   write_rec(CONSOLE, processing, {f_mdl});
   if (!ctl.output_ok(f_mdl, out_name)) return;
 
@@ -42,26 +41,21 @@ void process_model(ControlFile& ctl, Settings& s, RunData& d, std::string_view f
   if (built == ModelBuild::rejected) return;
   if (built == ModelBuild::ok && !model_layers_ok(f_mdl, d.model, ndepths, s.nfreq_in)) return;
 
-  int nu_out = -1;
-  get_lun(nu_out);
-  open_write(nu_out, out_name);
+  Unit nu_out = open_output(out_name);
   write_qwlcalc_head(nu_out, f_mdl, d.rows.nentries, s.model.dens_from_model, s.model.q_from_model);
-  if (built == ModelBuild::bad_type_of_depth) {
-    close_unit(nu_out);
-    close_unit(nu_sum);
-    stop_run();
-  }
+  // The run ends here with the file as far as it is written.
+  if (built == ModelBuild::bad_type_of_depth) stop_run();
 
   make_titles(f_mdl, s.mps, d.titles);
   in_context(f_mdl, 0, [&] {
     construct_constant_velocity_model(ndepths, d.model, s.model.vel_ref, dens_ref, s.aoi_src, s.p, s.akappa_fixed,
                                       s.freqlow, s.freqhigh, s.nfreq_in, s.log_spaced_freqs, d.cvm);
   });
-  const QwlcalcValues v{s.model.vel_ref, dens_ref, s.aoi_src, s.akappa_fixed, s.model.units_c, s.mps};
+  const QwlcalcValues v{s.model.vel_ref, dens_ref, s.aoi_src, s.akappa_fixed, s.model.units_c.padded(), s.mps};
   write_qwlcalc_header(nu_out, v, ndepths, d.cvm, d.titles);
   write_debug_ndx(nu_debug, row_count(ndepths, d.cvm));
   write_qwlcalc_rows(nu_out, v, d.model, ndepths, d.cvm);
-  close_unit(nu_out);
+  nu_out.close();
   write_rec(CONSOLE, finished, {});
   write_line(CONSOLE, "");
 }
@@ -69,21 +63,16 @@ void process_model(ControlFile& ctl, Settings& s, RunData& d, std::string_view f
 int run(ControlFile& ctl) {
   Settings s;
   read_entries(ctl, s);
-  int nu_sum = -1, nu_debug = -1;
-  open_summary(s, nu_sum);
+  Unit nu_sum = open_summary(s);
   ctl.comments();
-  get_lun(nu_debug);
-  open_write(nu_debug, "debug.out");
+  Unit nu_debug = open_output("debug.out");
 
   auto d = std::make_unique<RunData>();
-  std::string f_mdl = blank_text(120);
-  int nc_f_mdl = 0;
-  while (ctl.next_file(f_mdl, nc_f_mdl)) {
-    process_model(ctl, s, *d, content(f_mdl, nc_f_mdl), nu_sum, nu_debug);
-  }
-  close_unit(nu_sum);
+  Text f_mdl(120);
+  while (ctl.next_file(f_mdl)) process_model(ctl, s, *d, f_mdl.content(), nu_debug);
+  nu_sum.close();
   ctl.close();
-  close_unit(nu_debug);
+  nu_debug.close();
   return 0;
 }
 

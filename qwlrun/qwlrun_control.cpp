@@ -11,12 +11,12 @@
 
 namespace qwlrun {
 
-void open_summary(const Settings& s, int& nu_sum) {
+qwl::Unit open_summary(const Settings& s) {
   static const qwl::Layout header(
       "9X, \"file\", 3X, \"d2bot\", 1X, \"thk_max\", 1X, \"d_xtrap\", 4X, \"v30\", 1X, \"class\"");
-  qwl::get_lun(nu_sum);
-  qwl::open_write(nu_sum, qwl::content(s.f_sum, s.nc_f_sum));
+  qwl::Unit nu_sum = qwl::open_output(s.f_sum.content());
   qwl::write_rec(nu_sum, header, {});
+  return nu_sum;
 }
 
 using qwl::Layout;
@@ -28,10 +28,10 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   qwl::ModelColumnSettings& m = s.model;
 
   ctl.check_date();
-  ctl.output(s.f_sum, s.nc_f_sum);
+  ctl.output(s.f_sum);
   s.susp_log = ctl.yes_no();
   ctl.numbers({&s.vel1});
-  ctl.keyword(m.type_of_depth, m.nc_type_of_depth);
+  ctl.keyword(m.type_of_depth);
   ctl.numbers({&m.nskip});
   qwl::write_rec(qwl::CONSOLE, nskip_echo, {m.nskip});
   m.dens_from_model = ctl.yes_no();
@@ -42,17 +42,14 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   ctl.numbers({&m.ncol, &m.icol_dh, &m.icol_vel, &m.icol_dens, &m.icol_q});
   qwl::check_model_columns(ctl, m);
 
-  int nc_units_c = 0;
-  ctl.keyword(m.units_c, nc_units_c);
+  ctl.keyword(m.units_c);
   if (!qwl::units_ok(m.units_c)) {
-    // The summary file is headed before this entry is read.
-    int nu_sum = -1;
-    open_summary(s, nu_sum);
-    qwl::close_unit(nu_sum);
+    // The summary file is headed before this entry is read; the run's end closes it.
+    const qwl::Unit nu_sum = open_summary(s);
     ctl.close();
     qwl::stop_run();
   }
-  s.mps = m.units_c.compare(0, 3, "MPS") == 0;
+  s.mps = m.units_c.padded().compare(0, 3, "MPS") == 0;
 
   ctl.numbers({&m.vel_ref, &m.dens_ref_in});
   if (!(m.vel_ref > 0.0f)) ctl.refuse("a velocity vel_ref above 0", qwl::value_text(m.vel_ref));
@@ -63,7 +60,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
   s.log_spaced_freqs = ctl.yes_no();
   static const char* const grid[3] = {"freqlow", "freqhigh", "nfreq_in"};
   qwl::check_construction_grid(ctl, freqs_line, grid, s.freqlow, s.freqhigh, s.nfreq_in, s.log_spaced_freqs);
-  ctl.ext(s.ext, s.nc_ext);
+  ctl.ext(s.ext);
 }
 
 }  // namespace qwlrun

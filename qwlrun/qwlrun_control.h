@@ -6,13 +6,13 @@
 
 #include "control.h"
 #include "model_columns.h"
+#include "text.h"
+#include "units.h"
 
 namespace qwlrun {
 
 struct Settings {
-  std::string version_in = std::string(30, ' ');
-  std::string f_sum = std::string(120, ' ');
-  int nc_f_sum = 0;
+  qwl::Text f_sum{120};
   bool susp_log = false;
   float vel1 = 0;
   qwl::ModelColumnSettings model;  // nskip, columns, densities, 1/Q, type_of_depth, units, vel_ref, dens_ref_in
@@ -23,8 +23,7 @@ struct Settings {
   float freqlow = 0, freqhigh = 0;
   int nfreq_in = 0;
   bool log_spaced_freqs = false;
-  std::string ext = std::string(100, ' ');
-  int nc_ext = 0;
+  qwl::Text ext{100};  // its content length nc_ext
   bool mps = true;  // units_c begins with "MPS"
 };
 
@@ -36,6 +35,6 @@ struct Settings {
 void read_entries(qwl::ControlFile& ctl, Settings& s);
 
 // Opens the summary file and writes its header line.
-void open_summary(const Settings& s, int& nu_sum);
+qwl::Unit open_summary(const Settings& s);
 
 }  // namespace qwlrun

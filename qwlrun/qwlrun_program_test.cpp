@@ -290,6 +290,9 @@ TEST(QwlrunProgram, ListLinesMissingFilesAndStop) {
   EXPECT_FALSE(dir.exists("b.vel.qwl"));
 }
 
+// The summary file as every run leaves it: its header line alone.
+const std::string kSummaryHeader = "         file   d2bot thk_max d_xtrap    v30 class\n";
+
 TEST(QwlrunProgram, EmptyListGivesSummaryHeaderAndEmptyDebugFile) {
   TempDir dir;
   Ctl ctl;
@@ -329,7 +332,7 @@ TEST(QwlrunProgram, InvalidUnitsStopAfterTheSummaryHeader) {
   const RunResult r = run(dir, ctl);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("\n  ERROR: units_c(1:3) >= MPS or KPS; it equals M/S STOP!!!\n"), std::string::npos) << r.out;
-  EXPECT_EQ(dir.lines("run.sum").size(), 1u);
+  EXPECT_EQ(dir.read("run.sum"), kSummaryHeader);
   EXPECT_FALSE(dir.exists("debug.out"));
 }
 
@@ -516,7 +519,9 @@ TEST(QwlrunProgram, InvalidTypeOfDepthStopsWithTheFirstLinesWritten) {
             std::string::npos)
       << r.out;
   EXPECT_EQ(dir.lines("lay.vel.qwl").size(), 3u);
-  EXPECT_EQ(dir.lines("run.sum").size(), 1u);
+  EXPECT_TRUE(dir.read("lay.vel.qwl").ends_with("\n"));
+  // Closed at the stop as far as it was written, by the end of the run.
+  EXPECT_EQ(dir.read("run.sum"), kSummaryHeader);
 }
 
 // One model m.vel read and written: the console after its " Processing"

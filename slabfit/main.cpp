@@ -1,6 +1,7 @@
 // slabfit: each velocity model of the control file's list of pairs becomes a
 // model of constant-velocity layers whose bottoms are log-spaced, evenly
 // spaced, listed, or placed at equal steps of travel time.
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,21 +14,93 @@ namespace {
 
 using namespace qwl;
 
-qwl::TTModel model;
-float depth_out[MLAYR + 1];
-float d4interp[MLAYR + 1], tt4interp[MLAYR + 1], tt4depths[MLAYR + 1];
-float d4tt[MLAYR + 1], tt[MLAYR + 1];
+// What the run holds: its files, the control values, the layer bottoms that
+// the placement entry gives, and the arrays that each pair overwrites.
+struct Run {
+  TTRunFiles files;
+  TTModelControls mc;
+  bool mps = true;
+  // Entry 11: the placement mode and its values.
+  int idepth_spec = 0;
+  int ndepths = 0, ntt_divisions = 0, n_tt4interp = 0;
+  float depth_start = 0.0f, depth_stop = 0.0f;
+  float depth_out[MLAYR + 1] = {};  // the layer bottoms (mode 4: of the current model)
+  TTModel model;                    // the travel-time model of the current file
+  // Mode 4's travel-time table and the depths of its equal steps.
+  float d4interp[MLAYR + 1] = {}, tt4interp[MLAYR + 1] = {}, tt4depths[MLAYR + 1] = {};
+  float d4tt[MLAYR + 1] = {}, tt[MLAYR + 1] = {};  // the slab model file's depths and travel times
+};
 
 // Entry 11 with mode 3: a count and that many listed bottoms, in one read.
-void read_listed_bottoms(ControlFile& ctl, int& ndepths) {
+void read_listed_bottoms(ControlFile& ctl, Run& r) {
   ctl.comments();
   LineSource& src = source(ctl.unit());
-  read_free(src, {&ndepths});
-  if (ndepths > MLAYR) ctl.refuse("at most " + std::to_string(MLAYR) + " layer bottoms", std::to_string(ndepths));
+  read_free(src, {&r.ndepths});
+  if (r.ndepths > MLAYR) ctl.refuse("at most " + std::to_string(MLAYR) + " layer bottoms", std::to_string(r.ndepths));
   src.step_back();  // read the count again, with the bottoms that follow it
-  std::vector<Target> targets{&ndepths};
-  for (int i = 1; i <= ndepths; ++i) targets.emplace_back(&depth_out[i]);
+  std::vector<Target> targets{&r.ndepths};
+  for (int i = 1; i <= r.ndepths; ++i) targets.emplace_back(&r.depth_out[i]);
   read_free(src, std::span<const Target>(targets), Branch::none);
+}
+
+// Entries 10 and 11: the placement mode and the values it takes; modes 1 to
+// 3 place the bottoms here, mode 4 for each model.
+void read_placement(ControlFile& ctl, Run& r) {
+  static const Layout spec_line("\" idepth_spec = \", 1X, I3");
+  static const Layout text_line("A");
+  ctl.numbers({&r.idepth_spec});
+  write_rec(CONSOLE, spec_line, {r.idepth_spec});
+  const std::string too_many = "at most " + std::to_string(MLAYR);
+  switch (r.idepth_spec) {
+    case 1:
+    case 2:
+      ctl.numbers({&r.ndepths, &r.depth_start, &r.depth_stop});
+      if (r.ndepths > MLAYR) ctl.refuse(too_many + " layer bottoms", std::to_string(r.ndepths));
+      if (r.idepth_spec == 1) {
+        if (r.depth_start == 0.0f) {
+          write_rec(CONSOLE, text_line, {" ERROR: depths_start = 0; QUITTING"});
+          stop_run();
+        }
+        if (r.ndepths < 2) ctl.refuse("at least 2 log-spaced layer bottoms", std::to_string(r.ndepths));
+        if (!(r.depth_start > 0.0f && r.depth_stop > 0.0f)) {
+          ctl.refuse("depth_start and depth_stop greater than 0",
+                     std::to_string(r.depth_start) + " and " + std::to_string(r.depth_stop));
+        }
+        slabfit::log_spaced_bottoms(r.ndepths, r.depth_start, r.depth_stop, r.depth_out);
+      } else {
+        if (r.depth_start != 0.0f && r.ndepths < 2) {
+          ctl.refuse("at least 2 layer bottoms when depth_start is not 0", std::to_string(r.ndepths));
+        }
+        slabfit::even_bottoms(r.ndepths, r.depth_start, r.depth_stop, r.depth_out);
+      }
+      break;
+    case 3:
+      read_listed_bottoms(ctl, r);
+      break;
+    case 4: {
+      ctl.numbers({&r.ntt_divisions, &r.n_tt4interp});
+      static const Layout tt_line("\" ntt_divisions, n_tt4interp =\", 1X, I4, 1X, I5");
+      write_rec(CONSOLE, tt_line, {r.ntt_divisions, r.n_tt4interp});
+      if (r.ntt_divisions > MLAYR) ctl.refuse(too_many + " travel-time divisions", std::to_string(r.ntt_divisions));
+      if (r.ntt_divisions > 0 && (r.n_tt4interp < 2 || r.n_tt4interp > MLAYR)) {
+        ctl.refuse("from 2 to " + std::to_string(MLAYR) + " entries of the travel-time table",
+                   std::to_string(r.n_tt4interp));
+      }
+      break;
+    }
+    default:
+      write_rec(CONSOLE, text_line, {" type of depth specification not 1, 2, or 3; QUITTING"});
+      stop_run();
+  }
+}
+
+// The entries: the version date, the run files, the model entries and the placement.
+void read_entries(ControlFile& ctl, Run& r) {
+  ctl.check_date();
+  open_run_files(ctl, r.files);
+  r.mc.listing = LayerListing::slabfit;
+  r.mps = read_model_entries(ctl, r.files.nu_debug, r.mc);
+  read_placement(ctl, r);
 }
 
 // A pair whose slab model file cannot be written is skipped: no output name,
@@ -39,95 +112,37 @@ bool usable_output_name(const ControlFile& ctl, std::string_view f_in, std::stri
   return false;
 }
 
-int run(ControlFile& ctl) {
-  ctl.check_date();
-  std::string f_sum = blank_text(100);
-  int nc_f_sum = 0, nu_sum = 0, nu_debug = 0;
-  open_run_files(ctl, f_sum, nc_f_sum, nu_sum, nu_debug);
-
-  TTModelControls mc;
-  mc.listing = LayerListing::slabfit;
-  const bool mps = read_model_entries(ctl, nu_debug, mc);
-
-  int idepth_spec = 0;
-  ctl.numbers({&idepth_spec});
-  static const Layout spec_line("\" idepth_spec = \", 1X, I3");
-  write_rec(CONSOLE, spec_line, {idepth_spec});
+// One pair of the list: the model file `f_in` read and its slab model file
+// `f_out` written, or the skip report of what stands in the way.  The slab
+// model file is opened only once the model has been read, so a model that
+// cannot be used leaves an earlier file of that name as it is.
+void process_pair(ControlFile& ctl, Run& r, std::string_view f_in, std::string_view f_out) {
   static const Layout text_line("A");
-  int ndepths = 0, ntt_divisions = 0, n_tt4interp = 0;
-  float depth_start = 0.0f, depth_stop = 0.0f;
-  const std::string too_many = "at most " + std::to_string(MLAYR);
-  switch (idepth_spec) {
-    case 1:
-    case 2:
-      ctl.numbers({&ndepths, &depth_start, &depth_stop});
-      if (ndepths > MLAYR) ctl.refuse(too_many + " layer bottoms", std::to_string(ndepths));
-      if (idepth_spec == 1) {
-        if (depth_start == 0.0f) {
-          write_rec(CONSOLE, text_line, {" ERROR: depths_start = 0; QUITTING"});
-          stop_run();
-        }
-        if (ndepths < 2) ctl.refuse("at least 2 log-spaced layer bottoms", std::to_string(ndepths));
-        if (!(depth_start > 0.0f && depth_stop > 0.0f)) {
-          ctl.refuse("depth_start and depth_stop greater than 0",
-                     std::to_string(depth_start) + " and " + std::to_string(depth_stop));
-        }
-        slabfit::log_spaced_bottoms(ndepths, depth_start, depth_stop, depth_out);
-      } else {
-        if (depth_start != 0.0f && ndepths < 2) {
-          ctl.refuse("at least 2 layer bottoms when depth_start is not 0", std::to_string(ndepths));
-        }
-        slabfit::even_bottoms(ndepths, depth_start, depth_stop, depth_out);
-      }
-      break;
-    case 3:
-      read_listed_bottoms(ctl, ndepths);
-      break;
-    case 4: {
-      ctl.numbers({&ntt_divisions, &n_tt4interp});
-      static const Layout tt_line("\" ntt_divisions, n_tt4interp =\", 1X, I4, 1X, I5");
-      write_rec(CONSOLE, tt_line, {ntt_divisions, n_tt4interp});
-      if (ntt_divisions > MLAYR) ctl.refuse(too_many + " travel-time divisions", std::to_string(ntt_divisions));
-      if (ntt_divisions > 0 && (n_tt4interp < 2 || n_tt4interp > MLAYR)) {
-        ctl.refuse("from 2 to " + std::to_string(MLAYR) + " entries of the travel-time table",
-                   std::to_string(n_tt4interp));
-      }
-      break;
-    }
-    default:
-      write_rec(CONSOLE, text_line, {" type of depth specification not 1, 2, or 3; QUITTING"});
-      stop_run();
-  }
-  ctl.comments();
-
-  std::string f_in = blank_text(200), f_out = blank_text(200);
-  int nc_f_in = 0, nc_f_out = 0;
   static const Layout depth_head("\" depth_model, ndepths_model=\", 1X, I6");
   static const Layout depth_row("1X, ES10.3");
-  while (ctl.next_pair_lines(f_in, nc_f_in, f_out, nc_f_out)) {
-    const std::string_view in = content(f_in, nc_f_in), out = content(f_out, nc_f_out);
-    write_rec(nu_debug, text_line, {" f_in, f_out = " + std::string(in) + ", " + std::string(out)});
-    if (!ctl.listed_file_ok(in) || !usable_output_name(ctl, in, out)) continue;
-    int nu_in = 0;
-    get_lun(nu_in);
-    open_read(nu_in, in);
-    // The slab model file is opened only once the model has been read, so a
-    // model that cannot be used leaves an earlier file of that name as it is.
-    if (!read_tt_model(nu_in, in, mc, ctl.comment_block(), nu_debug, model)) continue;
-    write_rec(nu_debug, depth_head, {model.ndepths_model});
-    for (int i = 1; i <= model.ndepths_model; ++i) write_rec(nu_debug, depth_row, {model.depth_model[i]});
-    if (idepth_spec == 4 && ntt_divisions > 0) {
-      slabfit::equal_time_bottoms(model, ntt_divisions, n_tt4interp, d4interp, tt4interp, tt4depths, depth_out,
-                                  nu_debug);
-      ndepths = ntt_divisions;
-    }
-    int nu_out = 0;
-    get_lun(nu_out);
-    open_write(nu_out, out);
-    slabfit::write_slab_file(nu_out, mps, ndepths, depth_out, model, d4tt, tt);
-    close_unit(nu_out);
+  const int nu_debug = r.files.nu_debug;
+  write_rec(nu_debug, text_line, {" f_in, f_out = " + std::string(f_in) + ", " + std::string(f_out)});
+  if (!ctl.listed_file_ok(f_in) || !usable_output_name(ctl, f_in, f_out)) return;
+  if (!read_tt_model(f_in, r.mc, ctl.comment_block(), nu_debug, r.model)) return;
+  write_rec(nu_debug, depth_head, {r.model.ndepths_model});
+  for (int i = 1; i <= r.model.ndepths_model; ++i) write_rec(nu_debug, depth_row, {r.model.depth_model[i]});
+  if (r.idepth_spec == 4 && r.ntt_divisions > 0) {
+    slabfit::equal_time_bottoms(r.model, r.ntt_divisions, r.n_tt4interp, r.d4interp, r.tt4interp, r.tt4depths,
+                                r.depth_out, nu_debug);
+    r.ndepths = r.ntt_divisions;
   }
-  close_unit(nu_sum);
+  Unit nu_out = open_output(f_out);
+  slabfit::write_slab_file(nu_out, r.mps, r.ndepths, r.depth_out, r.model, r.d4tt, r.tt);
+  nu_out.close();
+}
+
+int run(ControlFile& ctl) {
+  auto r = std::make_unique<Run>();
+  read_entries(ctl, *r);
+  ctl.comments();
+  Text f_in(200), f_out(200);
+  while (ctl.next_pair_lines(f_in, f_out)) process_pair(ctl, *r, f_in.content(), f_out.content());
+  r->files.nu_sum.close();
   ctl.close();
   return 0;
 }

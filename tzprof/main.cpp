@@ -1,6 +1,7 @@
 // tzprof: travel time, average velocity, slowness, quarter-wavelength
 // frequency and amplification against depth for each velocity model of the
 // control file's list, with v30 and the site class in a summary file.
+#include <memory>
 #include <string>
 
 #include "profile_file.h"
@@ -10,57 +11,63 @@ namespace {
 
 using namespace qwl;
 
-qwl::TTModel model;          // the travel-time model of the current file
-float d4tt[MLAYR + 1];       // output depths, [0] the surface
-
-int run(ControlFile& ctl) {
-  ctl.check_date();
-  std::string f_sum = blank_text(100);
-  int nc_f_sum = 0, nu_sum = 0, nu_debug = 0;
-  open_run_files(ctl, f_sum, nc_f_sum, nu_sum, nu_debug);
-
+// What the run holds: its files, the control values, and the model and
+// output depths that each listed file overwrites.
+struct Run {
+  TTRunFiles files;
   TTModelControls mc;
-  mc.listing = LayerListing::tzprof;
   tzprof::ProfileControls pc;
-  pc.mps = read_model_entries(ctl, nu_debug, mc);
-  pc.vel1 = mc.vel1;
-  // Values no profile could be made with are refused.
+  Text ext{60};
+  TTModel model;               // the travel-time model of the current file
+  float d4tt[MLAYR + 1] = {};  // output depths, [0] the surface
+};
+
+// The entries: the version date, the run files, the model entries and the
+// profile controls; values no profile could be made with are refused.
+void read_entries(ControlFile& ctl, Run& r) {
+  ctl.check_date();
+  open_run_files(ctl, r.files);
+  r.mc.listing = LayerListing::tzprof;
+  tzprof::ProfileControls& pc = r.pc;
+  pc.mps = read_model_entries(ctl, r.files.nu_debug, r.mc);
+  pc.vel1 = r.mc.vel1;
   ctl.numbers({&pc.vref});
   if (!(pc.vref > 0.0f)) ctl.refuse("a reference velocity vref greater than 0", std::to_string(pc.vref));
   pc.extend_depth = ctl.yes_no();
   ctl.numbers({&pc.ddepth4tt, &pc.depth_max4tt_in});
   if (!(pc.ddepth4tt > 0.0f)) ctl.refuse("a depth step ddepth4tt greater than 0", std::to_string(pc.ddepth4tt));
   pc.compute_for_bottom = ctl.yes_no();
-  std::string ext = blank_text(60);
-  int nc_ext = 0;
-  ctl.ext(ext, nc_ext);
-  ctl.comments();
+  ctl.ext(r.ext);
+}
 
-  std::string f_in = blank_text(200), f_tt = blank_text(200);
-  int nc_f_in = 0, nc_f_tt = 0;
+// One listed model file: its profile file written and its summary row, or
+// the skip report of what stands in the way.
+void process_model(ControlFile& ctl, Run& r, std::string_view f_in) {
+  Text f_tt(200);
+  join_text(f_tt, {f_in, r.ext.content()});
+  const std::string_view tt_name = f_tt.content();
+  if (!ctl.output_ok(f_in, tt_name)) return;
+  if (!read_tt_model(f_in, r.mc, ctl.comment_block(), r.files.nu_debug, r.model)) return;
+  int nd4tt = 0;
+  if (!tzprof::form_output_depths(r.model.depth_model[r.model.ndepths_model], r.pc, f_in, r.d4tt, nd4tt)) return;
+  Unit nu_tt = open_output(tt_name);
+  const tzprof::ProfileSummary s =
+      tzprof::write_profile(nu_tt, ctl.name().content(), f_in, r.pc, r.model, r.d4tt, nd4tt);
+  nu_tt.close();
+  tzprof::write_summary_row(r.files.nu_sum, f_in, r.model, s);
+}
+
+int run(ControlFile& ctl) {
+  auto r = std::make_unique<Run>();
+  read_entries(ctl, *r);
+  ctl.comments();
   static const Layout name_trace("A");
-  while (ctl.next_list_line(f_in, nc_f_in)) {
-    const std::string_view name = content(f_in, nc_f_in);
-    write_rec(nu_debug, name_trace, {" f_in = " + std::string(name)});
-    if (!ctl.listed_file_ok(name)) continue;
-    join_text(f_tt, nc_f_tt, {name, content(ext, nc_ext)});
-    const std::string_view tt_name = content(f_tt, nc_f_tt);
-    if (!ctl.output_ok(name, tt_name)) continue;
-    int nu_in = 0;
-    get_lun(nu_in);
-    open_read(nu_in, name);
-    if (!read_tt_model(nu_in, name, mc, ctl.comment_block(), nu_debug, model)) continue;
-    int nd4tt = 0;
-    if (!tzprof::form_output_depths(model.depth_model[model.ndepths_model], pc, name, d4tt, nd4tt)) continue;
-    int nu_tt = 0;
-    get_lun(nu_tt);
-    open_write(nu_tt, tt_name);
-    const tzprof::ProfileSummary s =
-        tzprof::write_profile(nu_tt, content(ctl.name(), ctl.name_length()), name, pc, model, d4tt, nd4tt);
-    close_unit(nu_tt);
-    tzprof::write_summary_row(nu_sum, name, model, s);
+  Text f_in(200);
+  while (ctl.next_list_line(f_in)) {
+    write_rec(r->files.nu_debug, name_trace, {" f_in = " + std::string(f_in.content())});
+    if (ctl.listed_file_ok(f_in.content())) process_model(ctl, *r, f_in.content());
   }
-  close_unit(nu_sum);
+  r->files.nu_sum.close();
   ctl.close();
   return 0;
 }

@@ -84,18 +84,14 @@ int body() {
   static const Layout kAmpRow("1X, ES16.8, 1X, ES16.8");
 
   write_line(CONSOLE, " Enter name of fullres control file (cr=fullres.ctl): ");
-  std::string f_ctl = blank_text(300);
+  Text f_ctl(300);
   if (!read_text_line(CONSOLE, f_ctl, true)) {
     input_error("console input", 1, "the name of the fullres control file", "the end of the input");
   }
-  int nc_f_ctl = 0;
-  trim_c(f_ctl, nc_f_ctl);
-  std::string ctl_name(content(f_ctl, nc_f_ctl));
+  std::string ctl_name(f_ctl.content());
   if (ctl_name.empty()) ctl_name = "fullres.ctl";
-  int nu_ctl = 0;
   know_input(ctl_name, 0, "the control file");
-  get_lun(nu_ctl);
-  open_read(nu_ctl, ctl_name);
+  Unit nu_ctl = open_input(ctl_name);
 
   std::string line;
   long lineno = 0;
@@ -147,7 +143,7 @@ int body() {
   float theta = 0.0f;
   need_data_line(nu_ctl, ctl_name, line, lineno, "nlay_src and theta");
   read_free_text(line, {&nlay_src, &theta}, Branch::none, ctl_name, lineno);
-  close_unit(nu_ctl);
+  nu_ctl.close();
 
   std::vector<float> freq(MXFREQ + 1, 0.0f);
   for (int i = 1; i <= nfreq; ++i) {
@@ -162,9 +158,7 @@ int body() {
 
   // The output names come from the stem: a name of an input is refused there.
   const std::string f_spec = stem + ".fullres_complex_spectra.out";
-  int nu = 0;
-  get_lun(nu);
-  in_context(ctl_name, stem_line, [&] { open_write(nu, f_spec); });
+  Unit nu = in_context(ctl_name, stem_line, [&] { return open_output(f_spec); });
   write_line(nu, " Complex spectrum from the fullres stand-in of this suite");
   write_line(nu, " Control file: " + ctl_name);
   write_line(nu, " Stem: " + stem);
@@ -189,14 +183,14 @@ int body() {
   write_line(nu, "");
   write_line(nu, "  index          real(H)          imag(H)          freq(Hz)");
   for (int i = 1; i <= nfreq; ++i) write_rec(nu, kSpectrumRow, {i, amp[i].real(), amp[i].imag(), freq[i]});
-  close_unit(nu);
+  nu.close();
   write_line(CONSOLE, " Wrote " + f_spec);
 
   const std::string f_amps = stem + ".fullres_amps4plot.out";
-  in_context(ctl_name, stem_line, [&] { open_write(nu, f_amps); });
+  nu = in_context(ctl_name, stem_line, [&] { return open_output(f_amps); });
   write_line(nu, "         freq(Hz)              amp");
   for (int i = 1; i <= nfreq; ++i) write_rec(nu, kAmpRow, {freq[i], std::abs(amp[i])});
-  close_unit(nu);
+  nu.close();
   write_line(CONSOLE, " Wrote " + f_amps);
   return 0;
 }

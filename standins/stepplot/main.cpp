@@ -41,9 +41,8 @@ void plot_model(std::string_view f_mdl, std::string_view f_plt, int nheaders, in
   static const Layout count_line("A, I5");
   static const Layout row_line("3(1X, ES12.5)");
   static float top[MLAYR + 1], bot[MLAYR + 1], vel[MLAYR + 1];
-  int nu_mdl = -1, nu_plt = -1, nlayers = 0;
-  get_lun(nu_mdl);
-  open_read(nu_mdl, f_mdl);
+  int nlayers = 0;
+  Unit nu_mdl = open_input(f_mdl);
   if (nheaders > 0) skip(nu_mdl, nheaders);
   // One row: a free-format read of ncols numbers into w[1..ncols].
   float w[7] = {};
@@ -64,9 +63,8 @@ void plot_model(std::string_view f_mdl, std::string_view f_plt, int nheaders, in
                   std::to_string(bot[nlayers]));
     }
   }
-  close_unit(nu_mdl);
-  get_lun(nu_plt);
-  open_write(nu_plt, f_plt);
+  nu_mdl.close();
+  Unit nu_plt = open_output(f_plt);
   write_rec(nu_plt, text_line, {"! stepplot stand-in: layer plot of " + std::string(f_mdl)});
   write_rec(nu_plt, count_line, {"! nlayers = ", nlayers});
   write_rec(nu_plt, text_line, {"!       depth     velocity slowness(ms/m)"});
@@ -75,18 +73,18 @@ void plot_model(std::string_view f_mdl, std::string_view f_plt, int nheaders, in
     write_rec(nu_plt, row_line, {top[i], vel[i], s});
     write_rec(nu_plt, row_line, {bot[i], vel[i], s});
   }
-  close_unit(nu_plt);
+  nu_plt.close();
 }
 
 int body() {
   write_line(CONSOLE, " Enter name of control file (cr = stepplot.ctl; ctl-brk to quit): ", true);
-  std::string f_ctl = blank_text(200);
-  int nc_f_ctl = 0, nu_ctl = -1;
-  if (!read_text_line(CONSOLE, f_ctl, true) || len_trim(f_ctl) == 0) assign_text(f_ctl, "stepplot.ctl");
-  trim_c(f_ctl, nc_f_ctl);
-  know_input(content(f_ctl, nc_f_ctl), 0, "the control file");
-  get_lun(nu_ctl);
-  open_read(nu_ctl, content(f_ctl, nc_f_ctl));
+  // An answer of blanks only takes the default (a tab is no blank).
+  std::string answer = blank_text(200);
+  Text f_ctl(200, "stepplot.ctl");
+  if (read_text_line(CONSOLE, answer, true) && len_trim(answer) > 0) f_ctl.assign(answer);
+  const std::string ctl_name(f_ctl.content());
+  know_input(ctl_name, 0, "the control file");
+  Unit nu_ctl = open_input(ctl_name);
   CommentBlock cmnts(50, 80);
   int ncmnts = 0, nheaders = 0, ncols = 0, ncol_d = 0, ncol_v = 0;
   skipcmnt(nu_ctl, cmnts, ncmnts);
@@ -94,41 +92,33 @@ int body() {
   skipcmnt(nu_ctl, cmnts, ncmnts);
   read_free(nu_ctl, {&ncols, &ncol_d, &ncol_v});
   if (ncols < 2 || ncols > 6 || ncol_d < 1 || ncol_d > ncols || ncol_v < 1 || ncol_v > ncols) {
-    input_error(std::string(content(f_ctl, nc_f_ctl)), source(nu_ctl).line_number(),
-                "2 to 6 numbers per row and two positions within them",
+    input_error(ctl_name, source(nu_ctl).line_number(), "2 to 6 numbers per row and two positions within them",
                 std::to_string(ncols) + ", " + std::to_string(ncol_d) + ", " + std::to_string(ncol_v));
   }
-  std::string depth_kind = blank_text(80);
+  Text depth_kind(80);
   skipcmnt(nu_ctl, cmnts, ncmnts);
   read_text_line(nu_ctl, depth_kind, false);
-  int nc_kind = 0;
-  trim_c(depth_kind, nc_kind);
   upstr(depth_kind);
-  if (content(depth_kind, 3) != "D2B" && content(depth_kind, 3) != "THK") {
-    input_error(std::string(content(f_ctl, nc_f_ctl)), source(nu_ctl).line_number(), "D2B or THK",
-                std::string(content(depth_kind, nc_kind)));
+  const std::string kind3 = depth_kind.padded().substr(0, 3);
+  if (kind3 != "D2B" && kind3 != "THK") {
+    input_error(ctl_name, source(nu_ctl).line_number(), "D2B or THK", std::string(depth_kind.content()));
   }
   skipcmnt(nu_ctl, cmnts, ncmnts);
-  std::string f_mdl = blank_text(200), f_plt = blank_text(200);
-  int nc_f_mdl = 0, nc_f_plt = 0;
+  Text f_mdl(200), f_plt(200);
   while (read_text_line(nu_ctl, f_mdl, true)) {
-    trim_c(f_mdl, nc_f_mdl);
-    std::string stop = f_mdl.substr(0, 4);
+    std::string stop = f_mdl.padded().substr(0, 4);
     upstr(stop);
     if (stop == "STOP") break;
     if (!read_text_line(nu_ctl, f_plt, true)) {
-      input_error(std::string(content(f_ctl, nc_f_ctl)), source(nu_ctl).line_number() + 1,
-                  "the name of the layer plot file for " + std::string(content(f_mdl, nc_f_mdl)),
-                  "the end of the file");
+      input_error(ctl_name, source(nu_ctl).line_number() + 1,
+                  "the name of the layer plot file for " + std::string(f_mdl.content()), "the end of the file");
     }
-    trim_c(f_plt, nc_f_plt);
     // A layer plot file named like an input is refused at its line.
-    in_context(content(f_ctl, nc_f_ctl), source(nu_ctl).line_number(), [&] {
-      plot_model(content(f_mdl, nc_f_mdl), content(f_plt, nc_f_plt), nheaders, ncols, ncol_d, ncol_v,
-                 content(depth_kind, 3) == "THK");
+    in_context(ctl_name, source(nu_ctl).line_number(), [&] {
+      plot_model(f_mdl.content(), f_plt.content(), nheaders, ncols, ncol_d, ncol_v, kind3 == "THK");
     });
   }
-  close_unit(nu_ctl);
+  nu_ctl.close();
   return 0;
 }
 
