@@ -143,7 +143,7 @@ constexpr double MAGIC = 0x1.8p52;  // (v + MAGIC) - MAGIC rounds v to an intege
   const double sv = odd ? cr : sr, cv = odd ? sr : cr;
   const double nsv = -sv, ncv = -cv;
   s = q >= 2.0 ? nsv : sv;
-  c = (q == 1.0) | (q == 2.0) ? ncv : cv;
+  c = ((q == 1.0) | (q == 2.0)) ? ncv : cv;
   return (std::fabs(x) <= 0x1p20) & ((k == 0.0) | (std::fabs(r) >= 0x1p-28));
 }
 

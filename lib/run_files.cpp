@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "memory_files.h"
+
 namespace qwl {
 
 namespace {
@@ -64,6 +66,7 @@ struct Place {
 };
 
 std::optional<Place> place_of(const std::string& name) {
+  if (using_memory_files()) return Place{FileId{~0ULL, 0}, name};  // memory files: one place per name
   struct stat st;
   if (::stat(name.c_str(), &st) == 0) {
     const std::optional<FileId> id = id_of(st);
@@ -82,6 +85,7 @@ std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 }  // namespace
 
 std::optional<FileId> regular_file_id(std::string_view name) {
+  if (using_memory_files()) return memory_file_id(name);
   struct stat st;
   if (name.empty() || ::stat(std::string(name).c_str(), &st) != 0) return std::nullopt;
   return id_of(st);

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 
 #include "errors.h"
+#include "memory_files.h"
 #include "run_files.h"
 #include "text.h"
 
@@ -101,6 +103,8 @@ struct OpenFile {
   std::FILE* out = nullptr;
   bool discard = false;        // opened while the control file is read ahead: takes no lines
   std::optional<FileId> id;    // a regular file opened for writing
+  char* memory = nullptr;      // a memory file being written (open_memstream)
+  size_t memory_size = 0;
 };
 
 // Output files are written in large pieces: a row writer hands over many short lines.
@@ -113,6 +117,14 @@ ConsoleSource g_console;
 std::FILE* g_console_out = nullptr;  // nullptr: standard output
 int g_console_errno = 0;             // the first console write that failed since the last check
 std::array<bool, 100> g_open_before_read_ahead{};
+
+// The memory files, each with its number (its identity), while they are in use.
+struct MemoryFile {
+  unsigned long long number;
+  std::string data;
+};
+bool g_memory_on = false;
+std::map<std::string, MemoryFile, std::less<>> g_memory;
 
 OpenFile* find_unit(int lun) {
   if (lun < 0 || lun >= static_cast<int>(g_units.size())) return nullptr;
@@ -138,6 +150,10 @@ int release(int lun, std::string* name = nullptr) noexcept {
   int err = std::fflush(u->out) == 0 ? 0 : last_error();
   errno = 0;
   if (std::fclose(u->out) != 0 && err == 0) err = last_error();
+  if (u->memory) {
+    put_memory_file(u->name, std::string(u->memory, u->memory_size));
+    std::free(u->memory);
+  }
   return err;
 }
 
@@ -182,12 +198,14 @@ void get_lun(int& lun) {
 }
 
 bool file_exists(std::string_view name) {
+  if (g_memory_on) return memory_file(name) != nullptr;
   if (name.empty()) return false;
   struct stat st;
   return ::stat(std::string(name).c_str(), &st) == 0;
 }
 
 const char* not_a_regular_file(std::string_view name) {
+  if (g_memory_on) return nullptr;
   struct stat st;
   if (name.empty() || ::stat(std::string(name).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return nullptr;
   if (S_ISDIR(st.st_mode)) return "a folder";
@@ -203,6 +221,16 @@ void open_read(int lun, std::string_view name) {
   // device such as /dev/zero never ends.
   if (const char* what = not_a_regular_file(n)) input_error(n, 0, "a file to read", what);
   know_input(n, 0, "a file the run reads");
+  if (g_memory_on) {
+    const std::string* data = memory_file(n);
+    if (!data) input_error(n, 0, "an existing file to read", "no such file");
+    auto u = std::make_unique<OpenFile>();
+    u->serial = ++g_opens;
+    u->name = n;
+    u->in = std::make_unique<FileSource>(n, *data);
+    g_units[static_cast<size_t>(lun)] = std::move(u);
+    return;
+  }
   std::ifstream f(n, std::ios::binary);
   if (!f) {
     input_error(n, 0, "an existing file to read", file_exists(n) ? "a file that cannot be read" : "no such file");
@@ -230,6 +258,16 @@ void open_write(int lun, std::string_view name) {
   const std::string refusal = write_refusal(name);
   if (!refusal.empty()) input_error("", 0, OUTPUT_EXPECTED, "\"" + u->name + "\", " + refusal);
   errno = 0;
+  if (g_memory_on) {
+    std::FILE* f = open_memstream(&u->memory, &u->memory_size);
+    if (!f) output_error(u->name, last_error());
+    u->out = f;
+    put_memory_file(name, "");
+    u->id = memory_file_id(name);
+    if (u->id) note_open_output(*u->id, name);
+    g_units[static_cast<size_t>(lun)] = std::move(u);
+    return;
+  }
   std::FILE* f = std::fopen(u->name.c_str(), "wb");
   if (!f) output_error(u->name, last_error());
   std::setvbuf(f, nullptr, _IOFBF, OUTPUT_BUFFER);
@@ -434,6 +472,45 @@ void skipcmnt(int nu, CommentBlock& comment, int& ncomments) {
     src.step_back();
     return;
   }
+}
+
+void use_memory_files(bool on) {
+  g_memory_on = on;
+  g_memory.clear();
+}
+
+bool using_memory_files() { return g_memory_on; }
+
+void put_memory_file(std::string_view name, std::string data) {
+  auto it = g_memory.find(name);
+  if (it == g_memory.end()) {
+    const unsigned long long number = g_memory.size() + 1;
+    g_memory.emplace(std::string(name), MemoryFile{number, std::move(data)});
+  } else {
+    it->second.data = std::move(data);
+  }
+}
+
+const std::string* memory_file(std::string_view name) {
+  auto it = g_memory.find(name);
+  return it == g_memory.end() ? nullptr : &it->second.data;
+}
+
+std::optional<FileId> memory_file_id(std::string_view name) {
+  auto it = g_memory.find(name);
+  if (it == g_memory.end()) return std::nullopt;
+  return FileId{~0ULL, it->second.number};
+}
+
+void reset_units() {
+  for (size_t n = 0; n < g_units.size(); ++n) {
+    if (g_units[n]) release(static_cast<int>(n));
+  }
+  g_kept_close.reset();
+  g_open_before_read_ahead.fill(false);
+  forget_run_files();
+  set_console(nullptr, nullptr);
+  g_console_errno = 0;
 }
 
 }  // namespace qwl
