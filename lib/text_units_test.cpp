@@ -6,6 +6,7 @@
 
 #include "errors.h"
 #include "lib_test_support.h"
+#include "memory_files.h"
 #include "run_files.h"
 #include "text.h"
 #include "units.h"
@@ -292,6 +293,39 @@ TEST_F(Units, AnOutputCannotReplaceAnInputOrAnOpenOutput) {
   EXPECT_NO_THROW(open_write(41, "out.txt"));  // written again once closed
   EXPECT_NO_THROW(open_write(42, "/dev/null"));
   EXPECT_NO_THROW(open_write(43, "/dev/null"));
+}
+
+// Memory files stand in for the disk: a name with no text put under it does
+// not exist (even where a file of that name does), what a unit writes is kept
+// when it closes and reads back, and an output still may not replace an input.
+TEST_F(Units, MemoryFilesTakeThePlaceOfTheDisk) {
+  write("on_disk.txt", "disk\n");
+  use_memory_files(true);
+  put_memory_file("in.txt", "a\r\nb\n");
+  EXPECT_TRUE(file_exists("in.txt"));
+  EXPECT_FALSE(file_exists("on_disk.txt"));
+  EXPECT_THROW(open_input("on_disk.txt"), InputError);
+  {
+    Unit in = open_input("in.txt");
+    std::string line;
+    ASSERT_TRUE(read_line(in, line));
+    EXPECT_EQ(line, "a");
+    EXPECT_THROW(open_output("in.txt"), InputError);
+    Unit out = open_output("out.txt");
+    write_line(out, "x");
+    write_line(out, "y", true);
+    EXPECT_EQ(*memory_file("out.txt"), "");  // kept once closed
+    out.close();
+  }
+  EXPECT_EQ(*memory_file("out.txt"), "x\ny");
+  EXPECT_EQ(*memory_file("in.txt"), "a\r\nb\n");
+  reset_units();
+  EXPECT_FALSE(written_by_run("out.txt"));
+  use_memory_files(false);
+  EXPECT_EQ(memory_file("out.txt"), nullptr);
+  EXPECT_TRUE(file_exists("on_disk.txt"));
+  EXPECT_EQ(read("on_disk.txt"), "disk\n");
+  EXPECT_FALSE(exists("out.txt"));
 }
 
 TEST_F(Units, LinesStepBackAndCrLf) {
