@@ -1,5 +1,8 @@
 // The SMC time-series reader.  The first three bytes choose the time to pass
 // over, the time to read and the room for samples; the rest is the SMC file.
+// The count returned is within the room (and below 0 only for a window that
+// starts past the last sample), no sample goes past y[mxpts], the texts keep
+// their 80 characters and every real read is finite.
 #include <cmath>
 #include <string>
 #include <vector>

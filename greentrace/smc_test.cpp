@@ -346,7 +346,8 @@ TEST(SmcRead, SampleCountBelowZero) {
     float sps, tskip, tlength;
     const char* message;  // empty: read, giving two samples of 0
   };
-  const std::string at = " Input error in file \"out.smc\", line 14: expected a sample count (integer 17, columns 1-10)";
+  const std::string at =
+      " Input error in file \"out.smc\", line 14: expected a sample count (integer 17, columns 1-10)";
   const Case cases[] = {
       {-32768, 100.0f, 0, -1, ", found -32768, the null value"},
       {-32768, 100.0f, 0, 0, ", found -32768, the null value"},
