@@ -214,6 +214,33 @@ TEST(Fullresprep, ControlFileEndingEarlyLeavesTheLinesWritten) {
   EXPECT_EQ(dir.lines("fr.ctl"), head_lines());
 }
 
+// A count below 0 on line 6 is refused before a layer row is read or written.
+TEST(Fullresprep, CountBelowZeroIsAnInputError) {
+  struct Case {
+    size_t column;  // the first column of the count's I4 field as written
+    const char* field;
+    const char* message;
+  };
+  const Case cases[] = {
+      {34, "  -3", "expected a layer count (columns 33-37) of 0 or more, found -3"},
+      {14, "  -1", "expected a depth-point count (columns 13-17) of 0 or more, found -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    std::string qwl = qwlcalc_file(kThree);
+    size_t line6 = 0;
+    for (int k = 1; k < 6; ++k) line6 = qwl.find('\n', line6) + 1;
+    qwl.replace(line6 + c.column - 1, 4, c.field);
+    dir.write("model1.qwl", qwl);
+    dir.write("fullresprep.ctl", control("model1.qwl", "fr.ctl", "5 -1", "-1"));
+    auto r = run_program(EXE_PATH, dir.path(), "\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string(" Input error in file \"model1.qwl\", line 6: ") + c.message + "\n");
+    EXPECT_EQ(dir.lines("fr.ctl"), head_lines());
+  }
+}
+
 TEST(Fullresprep, QwlcalcRowWithoutANumberIsAnInputError) {
   TempDir dir;
   std::string qwl = qwlcalc_file(kThree);

@@ -16,6 +16,15 @@ void read_qwlcalc_counts(int nu, int& ndepths, int& nout, float& fmin4model) {
   static const Layout kQwlLine6("T13, I5, T33, I5, T146, ES10.3");
   skip(nu, 1);
   read_rec(nu, kQwlLine6, {&ndepths, &nout, &fmin4model});
+  const LineSource& src = source(nu);
+  if (ndepths < 0) {
+    input_error(src.source_name(), src.line_number(), "a depth-point count (columns 13-17) of 0 or more",
+                std::to_string(ndepths));
+  }
+  if (nout < 0) {
+    input_error(src.source_name(), src.line_number(), "a layer count (columns 33-37) of 0 or more",
+                std::to_string(nout));
+  }
   skip(nu, 2);
 }
 

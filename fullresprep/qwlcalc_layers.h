@@ -10,7 +10,8 @@ namespace fullresprep {
 // Passes over lines 1 to 3 and reads line 4 of the file open on `nu`.
 void read_qwlcalc_source(int nu, float& velsource, float& denssource, float& theta);
 
-// Passes over line 5, reads line 6 and passes over lines 7 and 8.
+// Passes over line 5, reads line 6 and passes over lines 7 and 8.  A count
+// below 0 is an input error naming the file, line 6 and the count's columns.
 void read_qwlcalc_counts(int nu, int& ndepths, int& nout, float& fmin4model);
 
 // Reads the next layer row.

@@ -209,6 +209,8 @@ TEST(Gainquot, InputsThatCannotBeRead) {
   const std::vector<Case> cases = {
       {"missing denominator", "", "ref.qwl"},
       {"row count beyond the capacity", head_lines(4001, 1.0f), "at most 4000"},
+      {"row count below 0", head_lines(-5, 1.0f),
+       " Input error in file \"ref.qwl\", line 6: expected a row count (columns 34-37) of 0 or more, found -5\n"},
       {"NA where the amplification stands", na_cell, "line 9"},
       {"rows cut short", qwlcalc18(1.0f, kRef, 5), "end of the file"},
   };

@@ -17,10 +17,12 @@ bool is_28cell_row(std::string_view line) {
 void read_qwlcalc_head(int lun, const Layout& line6, int& nfreq, float& f4model_bottom) {
   skip(lun, 5);
   read_rec(lun, line6, {&nfreq, &f4model_bottom});
-  if (nfreq > MNFREQS) {
+  if (nfreq < 0 || nfreq > MNFREQS) {
     const LineSource& src = source(lun);
     input_error(src.source_name(), src.line_number(),
-                "a row count (columns 34-37) of at most " + std::to_string(MNFREQS), std::to_string(nfreq));
+                nfreq < 0 ? std::string("a row count (columns 34-37) of 0 or more")
+                          : "a row count (columns 34-37) of at most " + std::to_string(MNFREQS),
+                std::to_string(nfreq));
   }
   skip(lun, 2);
 }

@@ -27,7 +27,7 @@ struct QwlcalcRows {
 
 // Passes over lines 1 to 5, reads line 6 with `line6` into the count and the
 // model-bottom frequency, and passes over lines 7 and 8.  A count above the
-// row capacity is an input error naming the file and line 6.
+// row capacity, or below 0, is an input error naming the file and line 6.
 void read_qwlcalc_head(int lun, const qwl::Layout& line6, int& nfreq, float& f4model_bottom);
 
 // Reads the next row: its frequency and amplification.

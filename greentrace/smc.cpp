@@ -1,6 +1,7 @@
 #include "smc.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ std::string padded(const std::string& s) {
   std::string t = blank_text(SMC_TEXT_LENGTH);
   assign_text(t, s);
   return t;
+}
+
+// A real as a message shows it.
+std::string shown(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
 }
 
 }  // namespace
@@ -125,13 +133,17 @@ void SMCRead(std::string& f_in, float tskip, float tlength, float* y, int mxpts,
     char_head[i] = blank_text(SMC_TEXT_LENGTH);
     read_text_line(nu, char_head[i], false);
   }
+  long count_line = 0;  // the integer line that holds the sample count, int_head[17]
   for (int k = 0; k < 48; k += 8) {
     int* h = int_head + k;
     read_rec(nu, kInts, {&h[1], &h[2], &h[3], &h[4], &h[5], &h[6], &h[7], &h[8]});
+    if (k == 16) count_line = source(nu).line_number();
   }
+  long rate_line = 0;  // the real line that holds the sample rate, real_head[2]
   for (int k = 0; k < 50; k += 5) {
     float* r = real_head + k;
     read_rec(nu, kReals, {&r[1], &r[2], &r[3], &r[4], &r[5]});
+    if (k == 0) rate_line = source(nu).line_number();
   }
   const float sps = real_head[2];
   std::string passed = blank_text(SMC_TEXT_LENGTH);
@@ -150,6 +162,25 @@ void SMCRead(std::string& f_in, float tskip, float tlength, float* y, int mxpts,
     return;
   }
 
+  // A sample count below 0 (the integer null -32768 among them) counts no
+  // samples that a window could be taken from.
+  if (int_head[17] < 0) {
+    input_error(name, count_line, "a sample count (integer 17, columns 1-10) of 0 or more",
+                std::to_string(int_head[17]) + (int_head[17] == int_head[1] ? ", the null value" : ""));
+  }
+  // The samples to pass over and to read are counts of int_head: a rate below
+  // 0 would make them negative, and a window of more samples than an integer
+  // holds has no count.
+  if (sps < 0.0f) {
+    input_error(name, rate_line, "a sample rate (real 2, columns 16-30) of 0 or more", shown(sps));
+  }
+  for (const float seconds : {tskip, tlength > 0.0f ? tlength : 0.0f}) {
+    if (!(std::fabs(seconds * sps) < 2147483648.0f)) {
+      input_error(name, rate_line,
+                  "a window of at most 2147483647 samples at the sample rate (real 2, columns 16-30)",
+                  shown(seconds) + " s at " + shown(sps) + " samples a second");
+    }
+  }
   const long nskip = std::lround(static_cast<float>(tskip * sps));
   if (nskip < 0) input_error(name, 0, "a time to skip of 0 or more", std::to_string(tskip));
   const long npts_in = int_head[17];

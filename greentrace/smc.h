@@ -33,8 +33,10 @@ void SMCWrite(std::string& f_out, const std::string& precision, float* y, int mx
 // without a sample rate (real_head[2] equal to the null real_head[1]) gives
 // two samples of 0.  Comment lines beyond mxcomments are passed over and not
 // stored.  A file that does not exist, a short file, a field that is not a
-// number or a window needing more than mxpts samples is an input error
-// naming the file.
+// number, a sample count below 0 (the null among them) in a file with a
+// sample rate, a sample rate below 0, a time to pass over or to read of more
+// samples than an integer holds, or a window needing more than mxpts samples
+// is an input error naming the file.
 void SMCRead(std::string& f_in, float tskip, float tlength, float* y, int mxpts, std::string* char_head,
              int* int_head, float* real_head, std::string* comments, int mxcomments);
 

@@ -337,6 +337,93 @@ TEST(SmcRead, RealFiles) {
   }
 }
 
+// A sample count below 0 in a file with a sample rate is refused whatever the
+// window, naming the file and line 14 (integers 17 to 24); without a sample
+// rate the count is not used and the file gives its two zeros.
+TEST(SmcRead, SampleCountBelowZero) {
+  struct Case {
+    int count;
+    float sps, tskip, tlength;
+    const char* message;  // empty: read, giving two samples of 0
+  };
+  const std::string at =
+      " Input error in file \"out.smc\", line 14: expected a sample count (integer 17, columns 1-10)";
+  const Case cases[] = {
+      {-32768, 100.0f, 0, -1, ", found -32768, the null value"},
+      {-32768, 100.0f, 0, 0, ", found -32768, the null value"},
+      {-1, 100.0f, 0.5f, 2, ", found -1"},
+      {-32768, 1.7e38f, 0, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " " + std::to_string(c.sps) + " " + std::to_string(c.tlength));
+    TempDir dir;
+    InDir in(dir);
+    auto y = samples(1, [](int) { return 0.0f; });
+    Header h(c.count, c.sps, 1);
+    write_file(dir, y, h);
+    Header r(0, 0.0f, 0);
+    std::vector<float> back(11, -1.0f);
+    std::string name = "out.smc";
+    if (*c.message == '\0') {
+      qwl::SMCRead(name, c.tskip, c.tlength, back.data(), 10, r.char_head, r.int_head, r.real_head, r.comments, 10);
+      EXPECT_EQ(r.int_head[17], 2);
+      EXPECT_EQ(back[1], 0.0f);
+      EXPECT_EQ(back[2], 0.0f);
+      continue;
+    }
+    try {
+      qwl::SMCRead(name, c.tskip, c.tlength, back.data(), 10, r.char_head, r.int_head, r.real_head, r.comments, 10);
+      ADD_FAILURE() << "read without an error";
+    } catch (const qwl::InputError& e) {
+      EXPECT_EQ(e.message(), at + " of 0 or more" + c.message);
+    }
+    EXPECT_EQ(r.int_head[17], c.count);
+    EXPECT_EQ(back[1], -1.0f);
+  }
+}
+
+// A sample rate below 0, or one that makes the samples to pass over or to read
+// more than an integer counts, is refused naming line 18 (reals 1 to 5); a
+// window to the end from the first sample needs neither count.
+TEST(SmcRead, SampleRateThatGivesNoCount) {
+  struct Case {
+    float sps, tskip, tlength;
+    const char* message;  // empty: read, giving the file's 3 samples
+  };
+  const Case cases[] = {
+      {-100.0f, 0, 1, "a sample rate (real 2, columns 16-30) of 0 or more, found -100"},
+      {1e15f, 30, 0, "a window of at most 2147483647 samples at the sample rate (real 2, columns 16-30), found 30 s "
+                     "at 1e+15 samples a second"},
+      {1e15f, 0, 40, "a window of at most 2147483647 samples at the sample rate (real 2, columns 16-30), found 40 s "
+                     "at 1e+15 samples a second"},
+      {1e15f, 0, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sps) + " " + std::to_string(c.tskip) + " " + std::to_string(c.tlength));
+    TempDir dir;
+    InDir in(dir);
+    auto y = samples(3, [](int i) { return static_cast<float>(i); });
+    Header h(3, c.sps, 0);
+    write_file(dir, y, h);
+    Header r(0, 0.0f, 0);
+    std::vector<float> back(11, -1.0f);
+    std::string name = "out.smc";
+    if (*c.message == '\0') {
+      qwl::SMCRead(name, c.tskip, c.tlength, back.data(), 10, r.char_head, r.int_head, r.real_head, r.comments, 10);
+      EXPECT_EQ(r.int_head[17], 3);
+      EXPECT_EQ(back[3], 3.0f);
+      continue;
+    }
+    try {
+      qwl::SMCRead(name, c.tskip, c.tlength, back.data(), 10, r.char_head, r.int_head, r.real_head, r.comments, 10);
+      ADD_FAILURE() << "read without an error";
+    } catch (const qwl::InputError& e) {
+      EXPECT_EQ(e.message(), std::string(" Input error in file \"out.smc\", line 18: expected ") + c.message);
+    }
+    EXPECT_EQ(back[1], -1.0f);
+  }
+}
+
 // Values past the sample count on the last data line are not taken.
 TEST(SmcRead, ExtraValuesAfterTheLastSample) {
   TempDir dir;
