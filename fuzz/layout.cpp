@@ -8,12 +8,15 @@
 // digits and within half a unit of the last digit), each line's length
 // against the fields that reach furthest, and a record of numeric fields is
 // read back with the same layout.
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
