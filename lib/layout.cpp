@@ -132,8 +132,17 @@ class Flattener {
           break;
         case Op::Scale: scale = c.n; break;
         case Op::Open: {
+          // A pass that adds no field and leaves the column, the text end
+          // and the scale as they were would do the same every time after.
           const size_t close = close_of_[i];
-          for (int r = 0; r < c.n; ++r) expand(i + 1, close);
+          for (int r = 0; r < c.n; ++r) {
+            const size_t fields = out_->size();
+            const long long col = col_;
+            const bool after_text = after_text_;
+            const int sc = scale;
+            expand(i + 1, close);
+            if (out_->size() == fields && col_ == col && after_text_ == after_text && scale == sc) break;
+          }
           i = close;
           break;
         }
@@ -411,21 +420,22 @@ class LineBuilder {
 bool build(std::string& buf, size_t& len, const Layout& layout, std::span<const Item> items) {
   const auto& lp = LayoutAccess::of(layout);
   LineBuilder line(buf, len);
-  const Field* f = lp.first.data();
-  const Field* end = f + lp.first.size();
+  const std::vector<Field>* pass = &lp.first;
+  size_t fi = 0;
   size_t next = 0;
   bool consumed = false;  // an item was taken in this pass
-  for (;; ++f) {
-    if (f == end) {
+  for (;;) {
+    if (fi == pass->size()) {
       if (next < items.size() && lp.has_values && consumed) {
         line.end_line();
-        f = lp.again.data() - 1;
-        end = lp.again.data() + lp.again.size();
+        pass = &lp.again;
+        fi = 0;
         consumed = false;
         continue;
       }
       break;
     }
+    const Field* f = &(*pass)[fi++];
     if (f->kind == Kind::Lit) {
       const std::string_view s = lp.literal(*f);
       std::memcpy(line.at(*f, s.size()), s.data(), s.size());
@@ -529,22 +539,23 @@ bool read_rec(LineSource& src, const Layout& layout, std::initializer_list<Targe
   };
   if (!next()) return false;
   const auto& lp = LayoutAccess::of(layout);
-  const Field* f = lp.first.data();
-  const Field* end = f + lp.first.size();
+  const std::vector<Field>* pass = &lp.first;
+  size_t fi = 0;
   size_t text_end = 0;  // where the last A field of the text's own length ended
   const Target* tv = targets.begin();
   const size_t nt = targets.size();
   size_t ti = 0;
   char field[kMaxWidth];
-  for (; ti < nt; ++f) {
-    if (f == end) {  // reversion: a new line
+  while (ti < nt) {
+    if (fi == pass->size()) {  // reversion: a new line
       if (!lp.has_values) break;
       if (!next()) return false;
-      f = lp.again.data() - 1;
-      end = lp.again.data() + lp.again.size();
+      pass = &lp.again;
+      fi = 0;
       text_end = 0;
       continue;
     }
+    const Field* f = &(*pass)[fi++];
     if (f->kind == Kind::Lit) continue;
     if (f->kind == Kind::Slash) {
       if (!next()) return false;

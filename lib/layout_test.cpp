@@ -184,6 +184,43 @@ TEST(Layout, GroupsNestSixteenDeep) {
   EXPECT_EQ(format_rec(Layout(side_by_side + "(I1)"), {1, 2, 3}), "123");
 }
 
+// A group whose pass adds no field does the same on every pass after the
+// one that leaves position and scale as they were: the deepest such nests
+// are prepared at once, with what their passes leave in force.
+TEST(Layout, GroupsWithoutFieldsLeaveWhatOnePassLeaves) {
+  struct Case {
+    const char* layout;
+    Item item;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"10000(10000(10000(1P))), E10.3", 0.25f, " 2.500E-01"},
+      {"1P, 10000(10000(10000(0P, 1P, 0P))), E10.3", 0.25f, " 0.250E+00"},
+      {"10000(10000(10000(T5))), I2", 7, "     7"},
+      {"10000(10000(10000(0X, T3, 3X))), I2", 7, "      7"},
+      {"10000(10000(10000())), I1", 7, "7"},
+      {"\"x\", 10000(10000(10000(1P))), 2(1X, E10.3)", 0.25f, "x  2.500E-01"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(format_rec(Layout(c.layout), {c.item}), c.text) << c.layout;
+  }
+  std::string deep = "1P";
+  for (int i = 0; i < 16; ++i) deep = "10000(" + deep + ")";
+  EXPECT_EQ(format_rec(Layout(deep + ", E10.3"), {0.25f}), " 2.500E-01");
+}
+
+// Codes that run out revert to the last top-level group even when it holds
+// nothing: writing goes on with an empty line, and reading with the next
+// line until the file ends.
+TEST(Layout, RevertingToAnEmptyGroup) {
+  EXPECT_EQ(format_rec(Layout("I1, ()"), {1, 2}), "1\n");
+  EXPECT_EQ(format_rec(Layout("\"a\", I1, (), \"b\""), {1, 2}), "a1b\nb");
+  TextSource src("1", "t", 1);
+  int a = 0, b = 0;
+  EXPECT_FALSE(read_rec(src, Layout("I1, ()"), {&a, &b}, true));
+  EXPECT_EQ(a, 1);
+}
+
 // Columns after a text of its own length count from its end; T counts from
 // the start of the line again, and a field written over earlier ones replaces
 // their columns.
