@@ -6,6 +6,7 @@
 //   byte 0        the program (modulo 10);
 //   byte 1        bits 0-2 the console answer (see console_input), bit 3 set:
 //                 the program's own sequence of entries, else a chosen one;
+//                 bit 4 set: the lines of the control file are the answers;
 //   byte 2        (chosen sequence only) its length n modulo 48, then n bytes,
 //                 each an entry kind (byte % kKinds) and its parameter (a
 //                 width or a list of number targets, byte / kKinds);
@@ -69,6 +70,7 @@ enum Kind : std::uint8_t {
   k_pair_lines,  // next_pair_lines with listed_file_ok and output_ok
   k_close,       // close
   k_placement,   // slabfit's placement: a mode, then the values it takes
+  k_units,       // keyword and units_ok: invalid units stop the run
   kKinds
 };
 
@@ -87,10 +89,10 @@ struct Step {
 constexpr const char* kOwn[] = {
     /* qwlrun */ "D P120 Y Nr K10 Ni Y Nr Y Nr Nr Niiiii K10 Nrr Nr Nrri Y E100 W C G M120 X",
     /* fullresrun */
-    "D O120 Y Y I200 Y Nr K10 Ni Y Nr Y Nr Niiiii K10 Nrri Y Nrri Y Nrr Nr Nr Ni T100 C M120 X",
+    "D O120 Y Y I200 Y Nr K10 Ni Y Nr Y Nr Niiiii U Nrri Y Nrri Y Nrr Nr Nr Ni T100 C M120 X",
     /* gainquot */ "O200 O200 I200 C F80",
-    /* slabfit */ "D O200 G Ni Y Nr K10 Ni Niii K10 B C R200 X",
-    /* tzprof */ "D O200 G Ni Y Nr K10 Ni Niii K10 Nr Y Nrr Y E60 C L200 X",
+    /* slabfit */ "D O200 G Ni Y Nr K10 Ni Niii U B C R200 X",
+    /* tzprof */ "D O200 G Ni Y Nr K10 Ni Niii U Nr Y Nrr Y E60 C L200 X",
     /* greentrace */ "D O200 I200 P200 W Nr X",
     /* stepcols */ "D O120 Ni Niiii C F120 X",
     /* tzcols */ "O120 Nii C F120 X",
@@ -128,6 +130,7 @@ std::vector<Step> parse_own(const char* spec) {
       case 'Q': st.kind = k_pair; st.width = width; break;
       case 'R': st.kind = k_pair_lines; st.width = width; break;
       case 'B': st.kind = k_placement; break;
+      case 'U': st.kind = k_units; break;
       default: st.kind = k_close; break;
     }
     steps.push_back(st);
@@ -437,6 +440,12 @@ class Pass {
       case k_placement:
         placement();
         break;
+      case k_units: {
+        Text units_c(10);
+        ctl_.keyword(units_c);
+        if (!units_ok(units_c)) stop_run();
+        break;
+      }
       case k_close:
       case kKinds:
         ctl_.close();
@@ -502,9 +511,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view ctl_text = in;
   plan.ctl_lines = count_lines(ctl_text);
 
-  const std::string answers = console_input(mode);
+  // Bit 4: every line of the control file is an answer in turn.
+  const std::string answers = mode & 16u ? std::string(ctl_text) : console_input(mode);
   const ProgramValues& values = program_values(program);
-  const unsigned console_mode = mode & 7u;
+  const unsigned console_mode = mode & 16u ? 8u : mode & 7u;
   const std::string ctl_name = console_mode == 1 || console_mode == 5 ? values.default_name : "ctl.txt";
 
   fuzz::FuzzRun run;
@@ -525,6 +535,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   put_memory_file(ctl_name, std::string(ctl_text));
+  // Whether an answer that names no control file names a file all the same.
+  bool answer_exists = false;
+  {
+    std::istringstream lines(answers);
+    for (std::string a; std::getline(lines, a);) {
+      answer_exists = answer_exists || memory_file(Text(values.answer_width, a).content()) != nullptr;
+    }
+  }
 
   // As run_main does it: the prompt, the read-ahead, then the run.
   forget_run_files();
@@ -541,6 +559,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         throw;
       }
       opened = true;
+      fuzz::require(memory_file(ctl.name().content()) != nullptr, "the control file opened exists");
       check_text(ctl.name(), values.answer_width, "the control file's name keeps its declared length");
       const auto pass = [&](ControlFile& c) { return Pass(c, plan).run(); };
       plan.ahead = true;
@@ -550,7 +569,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       pass(ctl);
     });
   }
-  if (console_mode == 2 || console_mode == 7) {
+  if ((console_mode == 2 || console_mode == 7) && !answer_exists) {
     fuzz::require(!opened && open_failed, "a console answer naming no file ends with an input error");
   }
   if (console_mode == 0 || console_mode == 3 || console_mode == 4) {
