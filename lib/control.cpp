@@ -247,6 +247,11 @@ void ControlFile::ext(Text& var) {
 bool ControlFile::input(std::string_view name) {
   if (name.empty()) refuse("the name of a file to read", "an empty line");
   if (const char* what = not_a_regular_file(name)) input_error(std::string(name), 0, "a file to read", what);
+  // An input that did not exist when the run began but that one of its
+  // outputs has made since would be read back as the run's own output.
+  if (!reading_ahead() && written_by_run(name)) {
+    refuse("an input file other than the outputs of the run", "\"" + std::string(name) + "\", which the run writes");
+  }
   know_input(name, line(), named_on_line(line()));
   return !reading_ahead();
 }

@@ -192,6 +192,40 @@ TEST(Collisions, NoOutputReplacesAnInputOfTheRun) {
   }
 }
 
+// An input named by an entry that did not exist when the run began, but that
+// an output opened before that entry has made: refused at the entry rather
+// than read back as the run's own (empty) output.
+TEST(Collisions, AnEntryInputThatTheRunHasJustWrittenIsRefused) {
+  struct Case {
+    const char* what;
+    const char* exe;
+    std::string control;
+    std::string message;
+  };
+  const std::string refused = "expected an input file other than the outputs of the run, found ";
+  const Case cases[] = {
+      {"greentrace: spectrum named like the log", GREENTRACE,
+       control(greentrace_entries("spec.out", "spec.out", "out.smc")),
+       " Input error in file \"c.ctl\", line 6: " + refused + "\"spec.out\", which the run writes\n"},
+      {"gainquot: denominator named like the table", GAINQUOT,
+       control({"gq.log", "ref.qwl", "ref.qwl"}, {"n1.qwl", "STOP"}),
+       " Input error in file \"c.ctl\", line 6: " + refused + "\"ref.qwl\", which the run writes\n"},
+      {"fullresrun: eta table named like the summary", FULLRESRUN,
+       control(fullresrun_entries("eta.txt", "y"), {"m.vel"}),
+       " Input error in file \"c.ctl\", line 10: " + refused + "\"eta.txt\", which the run writes\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("c.ctl", c.control);
+    dir.write("n1.qwl", kInput);
+    dir.write("m.vel", kFrModel);
+    const RunResult r = run_program(c.exe, dir.path(), "c.ctl\n");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(r.err, c.message);
+  }
+}
+
 const std::string kFull = " Output error in file \"/dev/full\": No space left on device\n";
 
 // A spectrum of 5 rows up to 4 Hz, laid out as greentrace reads it.
