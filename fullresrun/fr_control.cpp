@@ -65,6 +65,7 @@ void read_control(qwl::ControlFile& ctl, Control& c, qwl::Unit& nu_sum, EtaTable
   qwl::fill_freq_array(freq.data(), r.nfreq_in, r.freqlow, r.freqhigh, c.log_spaced_freqs);
   ctl.numbers({&c.vel_ref, &c.dens_ref_in});              // 20
   if (!(c.vel_ref > 0.0f)) ctl.refuse("a half-space velocity vel_ref above 0", qwl::value_text(c.vel_ref));
+  qwl::check_reference_density(ctl, c.vel_ref, c.dens_ref_in, s.units_c);
   ctl.numbers({&c.aoi_src});                              // 21
   c.p = static_cast<float>(std::sin(static_cast<double>(qwl::d2r) * c.aoi_src) / c.vel_ref);
   ctl.numbers({&r.zdepth});                               // 22

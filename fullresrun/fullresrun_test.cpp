@@ -483,6 +483,9 @@ const Refusal REFUSALS[] = {
     {"eta table file missing", [](Ctl& c) { c.sri = "y"; c.f4eta = "eta.txt"; }, nullptr, 2, "eta.txt"},
     {"vel_ref 0", [](Ctl& c) { c.ref = "0 2.0"; }, nullptr, 2,
      "fr.ctl\", line 40: expected a half-space velocity vel_ref above 0, found 0.0000E+00"},
+    {"vel_ref whose density to compute overflows", [](Ctl& c) { c.ref = "1e30 0"; }, nullptr, 2,
+     "fr.ctl\", line 40: expected a velocity vel_ref whose density (dens_ref_in = 0) lies within float range, "
+     "found 1.0000E+30, whose density is -inf"},
     {"zdepth below 0", [](Ctl& c) { c.zdepth = "-1"; }, nullptr, 2,
      "fr.ctl\", line 44: expected a receiver depth zdepth of 0 or more (0 = free surface), found -1.0000E+00"},
     {"4001 response frequencies", [](Ctl& c) { c.resp_freqs = "0.1 10 4001"; }, nullptr, 2,

@@ -1,6 +1,7 @@
 #include "column_layout.h"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "control.h"
@@ -36,6 +37,16 @@ std::string number_text(float v) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+}
+
+bool derived_value_ok(std::string_view f_mdl, long line, std::string_view what, std::string_view row_word, int k,
+                      float v, DerivedValue need) {
+  const bool in_range = std::isfinite(v);
+  if (need == DerivedValue::finite ? in_range : in_range && v > 0.0f) return true;
+  const char* const needed =
+      need == DerivedValue::finite ? " within float range in " : " above 0 and within float range in ";
+  return reject_model(f_mdl, line, std::string(what) + needed + std::string(row_word) + " " + std::to_string(k),
+                      number_text(v));
 }
 
 void check_model_columns(const ControlFile& ctl, int ncol, std::span<const ColumnEntry> cols) {
@@ -166,6 +177,9 @@ bool point_depths(std::string_view f_mdl, const float* depth_in, const long* lin
                             "a depth at least " + number_text(depth_in[k - 1]) + " in " + row + std::to_string(k),
                             number_text(depth_in[k]));
       }
+      if (!derived_value_ok(f_mdl, line_in[k], "a depth", row_word, k, depth_in[k])) {
+        return false;
+      }
       depth[k] = depth_in[k];
     }
     return true;
@@ -174,6 +188,9 @@ bool point_depths(std::string_view f_mdl, const float* depth_in, const long* lin
   for (int l = 1; l <= n; ++l) {
     const float bottom = column == DepthColumn::d2b ? depth_in[l]
                                                     : static_cast<float>(static_cast<double>(above) + depth_in[l]);
+    if (!derived_value_ok(f_mdl, line_in[l], "a layer bottom", row_word, l, bottom)) {
+      return false;
+    }
     if (bottom < above) {
       return reject_model(f_mdl, line_in[l],
                           "a layer bottom at least as deep as the one above (" + number_text(above) + ") in " + row +

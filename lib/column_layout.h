@@ -152,13 +152,27 @@ std::optional<DepthColumn> layered_depth_column(std::string_view type_of_depth);
 // The depths of the points that rows 1..n give, into depth[1..n] (points) or
 // depth[1..2n] (layers; the first top is the surface, 0).  A depth that goes
 // back up (a point above the one before it, a layer bottom above the one
-// above it) gets the skip report naming `f_mdl`, the row's line line_in[k]
-// and "<row_word> k", and false.
+// above it) or lies beyond float range (thicknesses whose sum overflows, a
+// log's bottom) gets the skip report naming `f_mdl`, the row's line
+// line_in[k] and "<row_word> k", and false.
 bool point_depths(std::string_view f_mdl, const float* depth_in, const long* line_in, int n, DepthColumn column,
                   std::string_view row_word, float* depth);
 
 // A real as the model messages show it: the shortest text that reads back
 // as the same 4-byte real.
 std::string number_text(float v);
+
+// What a value worked out from the rows must be to be stored.
+enum class DerivedValue {
+  finite,     // within float range (a depth summed from thicknesses, a travel time)
+  above_zero  // above 0 and within float range (a density from the velocity)
+};
+
+// Whether `v`, a value the reading works out from row k rather than reads,
+// is what `need` says.  Otherwise the skip report naming `f_mdl` and `line`,
+// "expected <what> <need> in <row_word> k, found <v>", and false: a float
+// that cannot hold the value makes the model unusable like any other fault.
+bool derived_value_ok(std::string_view f_mdl, long line, std::string_view what, std::string_view row_word, int k,
+                      float v, DerivedValue need = DerivedValue::finite);
 
 }  // namespace qwl

@@ -1,8 +1,10 @@
 #include "model_columns.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "errors.h"
 #include "freeformat.h"
@@ -49,6 +51,17 @@ void check_construction_grid(const ControlFile& ctl, long line, const char* cons
   if (log_spaced && ((low_used && !(low > 0.0f)) || (high_used && !(high > 0.0f)))) {
     ctl.refuse(line, "frequency bounds above 0 for logarithmic spacing",
                std::string(names[0]) + " = " + value_text(low) + ", " + names[1] + " = " + value_text(high));
+  }
+}
+
+void check_reference_density(const ControlFile& ctl, float vel_ref, float dens_ref_in, const Text& units_c) {
+  if (dens_ref_in != 0.0f) return;
+  std::string units = units_c.padded();
+  float dd_dv = 0.0f;
+  const float dens_ref = density(vel_ref, false, 0.0f, 0.0f, 0.0f, 0.0f, dd_dv, units);
+  if (!std::isfinite(dens_ref)) {
+    ctl.refuse("a velocity vel_ref whose density (dens_ref_in = 0) lies within float range",
+               value_text(vel_ref) + ", whose density is " + number_text(dens_ref));
   }
 }
 
@@ -128,6 +141,18 @@ ModelBuild build_model_points(std::string_view f_mdl, const ModelColumnSettings&
                     model.depth.data())) {
     return ModelBuild::rejected;
   }
+  // A density the routine gives for a row must be one a layer can have: at
+  // high velocities its relation falls below 0 and then beyond float range.
+  std::vector<float> dens(static_cast<size_t>(rows.nentries) + 1, 0.0f);
+  for (int r = 1; r <= rows.nentries; ++r) {
+    const auto rr = static_cast<size_t>(r);
+    dens[rr] = fill_density(rows.dens_in[rr], rows.vel_in[rr], s, units);
+    if (rows.dens_in[rr] == 0.0f && s.dens_default == 0.0f &&
+        !derived_value_ok(f_mdl, rows.line_in[rr], "a density from the velocity " + number_text(rows.vel_in[rr]),
+                          "row", r, dens[rr], DerivedValue::above_zero)) {
+      return ModelBuild::rejected;
+    }
+  }
   // Each point takes the velocity, density and 1/Q of its row (a layer's two
   // points those of the layer).
   if (constant_vel == 'Y') nlayers = rows.nentries;
@@ -136,7 +161,7 @@ ModelBuild build_model_points(std::string_view f_mdl, const ModelColumnSettings&
     const auto kk = static_cast<size_t>(k);
     const auto r = static_cast<size_t>(constant_vel == 'Y' ? (k + 1) / 2 : k);
     model.vel[kk] = rows.vel_in[r];
-    model.dens[kk] = fill_density(rows.dens_in[r], rows.vel_in[r], s, units);
+    model.dens[kk] = dens[r];
     model.qi[kk] = fill_qi(rows.q_in[r], s);
   }
 

@@ -65,6 +65,11 @@ struct ModelRows {
 // depth and velocity always, density and 1/Q when they come from the model.
 void check_model_columns(const ControlFile& ctl, const ModelColumnSettings& s);
 
+// Refuses, as the control entry just read (vel_ref, dens_ref_in), a density
+// of 0 to be computed from vel_ref (in `units_c`) that no float can hold:
+// every model would get it at its source level.
+void check_reference_density(const ControlFile& ctl, float vel_ref, float dens_ref_in, const Text& units_c);
+
 // Refuses, as the entry on control line `line`, a frequency grid of the
 // construction (`names`: low bound, high bound, count) that it cannot build:
 // a count of more than MNFREQS in magnitude, or, with logarithmic spacing, a
@@ -108,8 +113,9 @@ enum class ModelBuild { ok, rejected, bad_type_of_depth };
 // (dens_default, or the density routine), inverts 1/Q values above 1, and sets
 // dens_ref.  An invalid type_of_depth with a layered model writes its two
 // console lines, makes no point and returns bad_type_of_depth.  A depth that
-// goes back up gets the skip report naming the file and the row's line
-// (point_depths), and rejected.
+// goes back up or beyond float range (point_depths), or a density from the
+// density routine that is not above 0 within float range, gets the skip
+// report naming the file and the row's line, and rejected.
 // Needs model_point_count(rows, constant_vel) <= MDEPTHS.
 ModelBuild build_model_points(std::string_view f_mdl, const ModelColumnSettings& s, const ModelRows& rows,
                               char constant_vel, piecewise_continuous_model& model, int& ndepths, int& nlayers,

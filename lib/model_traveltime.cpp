@@ -91,6 +91,12 @@ bool build_tt_model(const float* depth_in, const float* vel_in, const long* line
       const float ratio = static_cast<float>(static_cast<double>(v1) / v0);
       m.tt_model[k] = static_cast<float>(m.tt_model[k - 1] + (1.0 / slope) * std::log(static_cast<double>(ratio)));
     }
+    // A velocity too small for a float's division (a subnormal one) or a step
+    // too large gives a travel time no float can hold.
+    const int row = layered ? (k + 1) / 2 : k;
+    if (!derived_value_ok(f_in, line_in[row], "a travel time", row_word, row, m.tt_model[k])) {
+      return false;
+    }
   }
   return true;
 }
@@ -219,7 +225,14 @@ float tt_for_piecewise_continuous_model(float depth4tt, const float* depth_model
   } else {
     const float slope_v = static_cast<float>((static_cast<double>(vel_model[j + 1]) - vel_model[j]) /
                                              (static_cast<double>(depth_model[j + 1]) - depth_model[j]));
-    const float vel_depth = static_cast<float>(vel_model[j] + static_cast<double>(slope_v) * delta_depth);
+    // A velocity step over a depth step so thin that its slope overflows: no
+    // depth lies inside it, and its bottom has its own travel time.
+    if (!std::isfinite(slope_v)) return tt_model[j + 1];
+    float vel_depth = static_cast<float>(vel_model[j] + static_cast<double>(slope_v) * delta_depth);
+    // The slope is a rounded float: where the velocity falls to a tiny one,
+    // the line through it can reach 0 or less near the interval's bottom; the
+    // velocity there is the bottom point's own.
+    if (!(vel_depth > 0.0f)) vel_depth = vel_model[j + 1];
     const float ratio = static_cast<float>(static_cast<double>(vel_depth) / vel_model[j]);
     delta_tt = static_cast<float>((1.0 / slope_v) * std::log(static_cast<double>(ratio)));
   }

@@ -66,7 +66,8 @@ bool read_model_entries(ControlFile& ctl, int nu_debug, TTModelControls& c);
 // there is one (reject_model), for a model this code cannot use: no readable
 // row, a single depth point, a velocity log of one measurement, more than
 // MLAYR points, a layer count above MLAYR, decreasing depths, or a velocity
-// log whose top layer gets a negative vel1.
+// log whose top layer gets a negative vel1; also a depth (a sum of
+// thicknesses, a log's bottom) or a travel time beyond float range.
 //
 // A layered model with a type_of_depth other than "D2B" or "THK" is fatal:
 // the two console lines (layered_depth_column) and the run stops; the run's

@@ -350,6 +350,11 @@ TEST(TravelTime, PiecewiseLayeredAndBelowTheBottom) {
   const Model gradient{{0, 10}, {100, 200}};
   const Model steps{{0, 10, 10, 20}, {100, 100, 200, 200}};
   const Model layered{{0, 5, 5, 12}, {200, 200, 350, 350}};
+  // A fall to the smallest float above 0: the rounded slope of the line
+  // reaches below 0 at the bottom, whose own velocity is taken there.
+  const Model fall{{0, 10}, {1, 1e-45f}};
+  // A step of 1e-45 m from 1 to 10 m/s: its slope overflows a float.
+  const Model thin{{0, 1e-45f}, {1, 10}};
   struct Case {
     const char* name;
     const Model* m;
@@ -365,6 +370,9 @@ TEST(TravelTime, PiecewiseLayeredAndBelowTheBottom) {
       {"below a step", &steps, 15, 500, 0.125},
       {"half-way down a layer", &layered, 8.5, 500, 0.025 + 3.5 / 350},
       {"below with a negative half-space velocity", &layered, 22, -999.9f, 0.045 - 10 / 999.9},
+      {"last point of a fall to a subnormal velocity", &fall, 10, 500,
+       10 / (1 - 1e-45) * -std::log(static_cast<double>(1e-45f))},
+      {"last point of a step too thin for its slope", &thin, 1e-45f, 500, 0},
   };
   for (const Case& k : cases) {
     EXPECT_NEAR(tt_of(*k.m, k.depth, k.vhs), k.tt, 3e-7 * (1 + k.tt)) << k.name;

@@ -53,6 +53,7 @@ void read_entries(qwl::ControlFile& ctl, Settings& s) {
 
   ctl.numbers({&m.vel_ref, &m.dens_ref_in});
   if (!(m.vel_ref > 0.0f)) ctl.refuse("a velocity vel_ref above 0", qwl::value_text(m.vel_ref));
+  qwl::check_reference_density(ctl, m.vel_ref, m.dens_ref_in, m.units_c);
   ctl.numbers({&s.aoi_src});
   s.p = static_cast<float>(std::sin(static_cast<double>(qwl::d2r) * s.aoi_src) / m.vel_ref);
   ctl.numbers({&s.freqlow, &s.freqhigh, &s.nfreq_in});

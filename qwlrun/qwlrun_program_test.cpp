@@ -395,6 +395,9 @@ TEST(QwlrunProgram, UnusableReferenceVelocityOrFrequencyBoundsAreInputErrors) {
   const Case cases[] = {
       {"vel_ref 0", [](Ctl& c) { c.ref = "0.0 2.5"; },
        " Input error in file \"qwlrun.ctl\", line 28: expected a velocity vel_ref above 0, found 0.0000E+00\n"},
+      {"vel_ref whose density to compute overflows", [](Ctl& c) { c.ref = "1e30 0"; },
+       " Input error in file \"qwlrun.ctl\", line 28: expected a velocity vel_ref whose density (dens_ref_in = 0) "
+       "lies within float range, found 1.0000E+30, whose density is -inf\n"},
       {"log grid from 0", [](Ctl& c) { c.freqs = "0.0 5.0 10"; },
        " Input error in file \"qwlrun.ctl\", line 32: expected frequency bounds above 0 for logarithmic spacing, "
        "found freqlow = 0.0000E+00, freqhigh = 5.0000E+00\n"},
@@ -600,6 +603,46 @@ TEST(QwlrunProgram, RowsEndAtAVelocityOfZeroOrLessAndDepthsThatGoBackUpAreRefuse
     if (!c.same_as.empty()) {
       EXPECT_EQ(got.qwlcalc.find("NaN"), std::string::npos);
     }
+  }
+}
+
+// A model whose values worked out from its rows are no float, or no density,
+// is reported with the row's line and skipped; such models once gave tables
+// of NaN, Infinity and asterisks with a normal end.  The density relation of
+// the density routine falls below 0 at 8 km/s: vp = -0.2599 km/s, density
+// -0.46483287; at 1e20 km/s its terms overflow to -inf.  Two thicknesses of
+// 3e38 m sum beyond float range.
+TEST(QwlrunProgram, ModelsWhoseWorkedOutValuesNoFloatHoldsAreSkipped) {
+  const std::string skipping = " *******\n Skipping to next file\n";
+  struct Case {
+    const char* what;
+    const char* units;
+    const char* type_of_depth;
+    std::string model;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"a negative density at 8 km/s", "KPS", "D2B", "0.005 0.40\n0.100 8.0\n",
+       " ******* MODEL FILE m.vel, line 2: expected a density from the velocity 8 above 0 and within float range in "
+       "row 2, found -0.46483287" + skipping},
+      {"a density of -inf at 1e20 km/s", "KPS", "THK", "0.005 0.40\n\n0.100 1e20\n",
+       " ******* MODEL FILE m.vel, line 3: expected a density from the velocity 1e+20 above 0 and within float range "
+       "in row 2, found -inf" + skipping},
+      {"thicknesses whose sum overflows", "MPS", "THK", "3e38 400\n3e38 500\n",
+       " ******* MODEL FILE m.vel, line 2: expected a layer bottom within float range in row 2, found inf" + skipping},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ctl ctl;
+    ctl.units = c.units;
+    ctl.type_of_depth = c.type_of_depth;
+    ctl.dens_from_model = "N";
+    ctl.q_from_model = "N";
+    ctl.columns = "2 1 2 0 0";
+    ctl.ref = "3.5 2.8";
+    const ModelRun got = run_model(ctl, c.model);
+    EXPECT_EQ(got.console, c.console);
+    EXPECT_EQ(got.qwlcalc, kEarlier);
   }
 }
 

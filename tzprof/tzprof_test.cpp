@@ -286,6 +286,39 @@ TEST(Tzprof, RowsEndAtAVelocityOfZeroOrLessAndDepthsThatGoBackUpAreRefused) {
   }
 }
 
+// A model whose depths or travel times worked out from its rows are no float
+// is reported with the row's line and skipped; such models once gave profiles
+// of Infinity and NaN with a normal end.  Thicknesses of 3e38 m sum beyond
+// float range; the log 2e38, 3e38, 3.4e38 m gets the bottom 3.4e38 +
+// 0.5 (3.4e38 - 3e38) = 3.6e38 m; 10 m at 1e-45 m/s (the smallest float
+// above 0) take 7e45 s.
+TEST(Tzprof, ModelsWhoseWorkedOutValuesNoFloatHoldsAreSkipped) {
+  struct Case {
+    const char* what;
+    const char* tod;
+    const char* log;
+    std::string rows;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"thicknesses whose sum overflows", "THK", "n", "3e38 300\n3e38 400\n",
+       " ******* MODEL FILE m.txt, line 3: expected a layer bottom within float range in row 2, found inf"},
+      {"a velocity log whose bottom overflows", "D2B", "y", "2e38 200\n3e38 300\n3.4e38 400\n",
+       " ******* MODEL FILE m.txt, line 4: expected a layer bottom within float range in layer 4, found inf"},
+      {"a subnormal velocity", "D2B", "n", "0 1e-45\n10 1e-45\n",
+       " ******* MODEL FILE m.txt, line 3: expected a travel time within float range in row 2, found inf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Entries e;
+    e.tod = c.tod;
+    e.log = c.log;
+    const ModelRun got = run_model(e, c.rows);
+    EXPECT_NE(got.console.find(c.console + " *******\n Skipping to next file\n"), std::string::npos) << got.console;
+    expect_files_of(got, e, "");
+  }
+}
+
 // The rows end at the first line that is not a row of numbers, and the files
 // are those of the rows above; when non-blank lines follow that line the
 // console says so.  The typo of this profile once gave v30 = 448 m/s, class
