@@ -38,10 +38,14 @@ inline float amp_of(float vel_ref, float dens_ref, double cos_src, float avgvel,
 }
 
 // Kappa gathered over the thickness dz below a point with velocity v0 and
-// 1/Q q0, for the gradients sv (velocity) and sq (1/Q) of the interval.
-inline double kappa_increment(double dz, double v0, double q0, double sv, double sq) {
+// 1/Q q0, for the gradients sv (velocity) and sq (1/Q) of the interval, whose
+// bottom has the velocity v_bottom.
+inline double kappa_increment(double dz, double v0, double q0, double sv, double sq, double v_bottom) {
   if (sv == 0.0) return dz * q0 / v0 + 0.5 * (sq / v0) * dz * dz;
-  const double v1 = f32(v0 + sv * dz);
+  double v1 = f32(v0 + sv * dz);
+  // The gradient is a rounded float: where the velocity falls to a tiny one,
+  // the line can reach 0 or less near the bottom, whose velocity is its own.
+  if (!(v1 > 0.0)) v1 = v_bottom;
   return sq * dz / sv + (q0 * sv - v0 * sq) / (sv * sv) * std::log(v1 / v0);
 }
 
@@ -218,7 +222,7 @@ void construct_constant_velocity_model(int ndepthsOriginalModel, piecewise_conti
         densint2lyrbot = f32(dens_int[j] + dens[j] * delta_z +
                              0.5 * slope_r[j + 1] * delta_z * delta_z);
         akappa2lyrbot[i] =
-            f32(akappa[j] + kappa_increment(delta_z, vel[j], qi[j], slope_v[j + 1], slope_qi[j + 1]));
+            f32(akappa[j] + kappa_increment(delta_z, vel[j], qi[j], slope_v[j + 1], slope_qi[j + 1], vel[j + 1]));
       }
       avgdens2lyrbot[i] = f32(static_cast<double>(densint2lyrbot) / d2lyrbot[i]);
       amp_out[i] = amp_of(vel_ref, dens_ref, cos_src, avgvel2lyrbot[i], avgdens2lyrbot[i],

@@ -630,6 +630,9 @@ TEST(QwlrunProgram, ModelsWhoseWorkedOutValuesNoFloatHoldsAreSkipped) {
        "in row 2, found -inf" + skipping},
       {"thicknesses whose sum overflows", "MPS", "THK", "3e38 400\n3e38 500\n",
        " ******* MODEL FILE m.vel, line 2: expected a layer bottom within float range in row 2, found inf" + skipping},
+      {"a velocity whose slowness overflows", "MPS", "D2B", "5 400\n10 1e-37\n",
+       " ******* MODEL FILE m.vel, line 2: expected a slowness (ms/m) of the velocity 1e-37 within float range in "
+       "row 2, found inf" + skipping},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -644,6 +647,18 @@ TEST(QwlrunProgram, ModelsWhoseWorkedOutValuesNoFloatHoldsAreSkipped) {
     EXPECT_EQ(got.console, c.console);
     EXPECT_EQ(got.qwlcalc, kEarlier);
   }
+}
+
+// 1/Q = 0.05 over a fall from 300 m/s at the surface to 1e-35 m/s at 10 m:
+// the travel time to 10 m is some 3 s, so the quarter-wavelength layer
+// bottoms of 0.1 to 50 Hz go no deeper than 10 m, where kappa is
+// 0.05 * 10 / (300 - 1e-35) * ln(300 / 1e-35) = 0.143823.  The rounded
+// gradient once took the velocity there below 0 and kappa to infinity.
+TEST(QwlrunProgram, KappaDownToATinyVelocityIsFinite) {
+  Ctl ctl;
+  ctl.freqs = "0.1 50.0 100";
+  const ModelRun got = run_model(ctl, "0 300 2.0 0.05\n10 1e-35 2.0 0.05\n30 600 2.0 0.05\n");
+  EXPECT_NE(got.qwlcalc.find(" akappa_from_model_Q =   1.438E-01 "), std::string::npos) << got.qwlcalc;
 }
 
 // The rows end at the first line that is not a row of numbers, as before, and
