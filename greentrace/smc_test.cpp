@@ -337,6 +337,34 @@ TEST(SmcRead, RealFiles) {
   }
 }
 
+// Writes an SMC file of `n` samples 1, 2, ... with this sample count and rate
+// and `ncomments` comment lines,
+// and reads it back with the window: the message of the input error it
+// gives (empty when it reads), the count read and the first samples back.
+struct WindowRead {
+  std::string error;
+  int count = 0;
+  std::vector<float> back;
+};
+WindowRead read_window(int n, int count, float sps, int ncomments, float tskip, float tlength) {
+  TempDir dir;
+  InDir in(dir);
+  auto y = samples(n, [](int i) { return static_cast<float>(i); });
+  Header h(count, sps, ncomments);
+  write_file(dir, y, h);
+  Header r(0, 0.0f, 0);
+  WindowRead w;
+  w.back.assign(11, -1.0f);
+  std::string name = "out.smc";
+  try {
+    qwl::SMCRead(name, tskip, tlength, w.back.data(), 10, r.char_head, r.int_head, r.real_head, r.comments, 10);
+  } catch (const qwl::InputError& e) {
+    w.error = e.message();
+  }
+  w.count = r.int_head[17];
+  return w;
+}
+
 // A sample count below 0 in a file with a sample rate is refused whatever the
 // window, naming the file and line 14 (integers 17 to 24); without a sample
 // rate the count is not used and the file gives its two zeros.
@@ -356,29 +384,17 @@ TEST(SmcRead, SampleCountBelowZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " " + std::to_string(c.sps) + " " + std::to_string(c.tlength));
-    TempDir dir;
-    InDir in(dir);
-    auto y = samples(1, [](int) { return 0.0f; });
-    Header h(c.count, c.sps, 1);
-    write_file(dir, y, h);
-    Header r(0, 0.0f, 0);
-    std::vector<float> back(11, -1.0f);
-    std::string name = "out.smc";
+    const WindowRead w = read_window(1, c.count, c.sps, 1, c.tskip, c.tlength);
     if (*c.message == '\0') {
-      qwl::SMCRead(name, c.tskip, c.tlength, back.data(), 10, r.char_head, r.int_head, r.real_head, r.comments, 10);
-      EXPECT_EQ(r.int_head[17], 2);
-      EXPECT_EQ(back[1], 0.0f);
-      EXPECT_EQ(back[2], 0.0f);
-      continue;
+      EXPECT_EQ(w.error, "");
+      EXPECT_EQ(w.count, 2);
+      EXPECT_EQ(w.back[1], 0.0f);
+      EXPECT_EQ(w.back[2], 0.0f);
+    } else {
+      EXPECT_EQ(w.error, at + " of 0 or more" + c.message);
+      EXPECT_EQ(w.count, c.count);
+      EXPECT_EQ(w.back[1], -1.0f);
     }
-    try {
-      qwl::SMCRead(name, c.tskip, c.tlength, back.data(), 10, r.char_head, r.int_head, r.real_head, r.comments, 10);
-      ADD_FAILURE() << "read without an error";
-    } catch (const qwl::InputError& e) {
-      EXPECT_EQ(e.message(), at + " of 0 or more" + c.message);
-    }
-    EXPECT_EQ(r.int_head[17], c.count);
-    EXPECT_EQ(back[1], -1.0f);
   }
 }
 
@@ -400,27 +416,15 @@ TEST(SmcRead, SampleRateThatGivesNoCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.sps) + " " + std::to_string(c.tskip) + " " + std::to_string(c.tlength));
-    TempDir dir;
-    InDir in(dir);
-    auto y = samples(3, [](int i) { return static_cast<float>(i); });
-    Header h(3, c.sps, 0);
-    write_file(dir, y, h);
-    Header r(0, 0.0f, 0);
-    std::vector<float> back(11, -1.0f);
-    std::string name = "out.smc";
+    const WindowRead w = read_window(3, 3, c.sps, 0, c.tskip, c.tlength);
     if (*c.message == '\0') {
-      qwl::SMCRead(name, c.tskip, c.tlength, back.data(), 10, r.char_head, r.int_head, r.real_head, r.comments, 10);
-      EXPECT_EQ(r.int_head[17], 3);
-      EXPECT_EQ(back[3], 3.0f);
-      continue;
+      EXPECT_EQ(w.error, "");
+      EXPECT_EQ(w.count, 3);
+      EXPECT_EQ(w.back[3], 3.0f);
+    } else {
+      EXPECT_EQ(w.error, std::string(" Input error in file \"out.smc\", line 18: expected ") + c.message);
+      EXPECT_EQ(w.back[1], -1.0f);
     }
-    try {
-      qwl::SMCRead(name, c.tskip, c.tlength, back.data(), 10, r.char_head, r.int_head, r.real_head, r.comments, 10);
-      ADD_FAILURE() << "read without an error";
-    } catch (const qwl::InputError& e) {
-      EXPECT_EQ(e.message(), std::string(" Input error in file \"out.smc\", line 18: expected ") + c.message);
-    }
-    EXPECT_EQ(back[1], -1.0f);
   }
 }
 
