@@ -315,14 +315,12 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
       bottom.set(k, a, b, exe);
     }
   } else {
-    // Entry n, a copy of entry nl, is read and not used (block_of_lanes).
-    std::vector<Lanes> lanes(n + 1);
+    std::vector<Lanes> lanes(n);
     for (int i = 1; i <= nl; ++i) {
       const LayerFactors& L = layers[i];
       lanes[i] = {L.h,           -L.xxx.imag(),  L.xxx.real(), L.cyp.real(), L.cyp.imag(),
                   L.cym.real(),  L.cym.imag(),   L.bound_p,    L.bound_m};
     }
-    lanes[n] = lanes[nl];
     lanes_loop(lanes.data(), layers.data(), nl, ii, w.data(), nfreq, bottom, at_receiver);
   }
   const Waves& top_ii = ii == n ? bottom : at_receiver;
