@@ -90,7 +90,7 @@ struct LayerFactors {
 // The loop over frequencies, on vectors: a few frequencies at a time, one
 // per lane, carried down through every layer (fullres_lanes.inc).
 
-constexpr double MAGIC = 0x1.8p52;  // (v + MAGIC) - MAGIC rounds v to an integer
+[[maybe_unused]] constexpr double MAGIC = 0x1.8p52;  // (v + MAGIC) - MAGIC rounds v to an integer
 
 // The carried amplitudes A and B and exponent EXE at the top of one layer, at
 // every frequency: floats, held in doubles.
@@ -118,6 +118,15 @@ struct Lanes {
   double pr, pi, mr, mi, bound_p, bound_m;  // CYP, CYM and the bounds of LayerFactors
 };
 
+// The lanes are built for AVX2 and AVX-512 through GCC's target pragmas;
+// another compiler (clang, in the fuzz build) takes the scalar step alone.
+#if defined(__GNUC__) && !defined(__clang__)
+#define QWL_FULLRES_LANES 1
+#else
+#define QWL_FULLRES_LANES 0
+#endif
+
+#if QWL_FULLRES_LANES
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
 namespace lanes_avx2 {
@@ -156,6 +165,7 @@ inline bool all_lanes(vl a, vm b) {
 #include "fullres_lanes.inc"
 }  // namespace lanes_avx512
 #pragma GCC pop_options
+#endif
 
 using LanesLoop = void (*)(const Lanes*, const LayerFactors*, int, int, const float*, int, Waves&,
                            Waves&);
@@ -169,12 +179,14 @@ LanesLoop lanes_loop_for(fullres_detail::Kernel kernel, int& width) {
     kernel = fullres_detail::fastest_kernel();
   }
   switch (kernel) {
+#if QWL_FULLRES_LANES
     case Kernel::avx512:
       width = lanes_avx512::W;
       return lanes_avx512::lanes_loop;
     case Kernel::avx2:
       width = lanes_avx2::W;
       return lanes_avx2::lanes_loop;
+#endif
     default:
       width = 1;
       return nullptr;
@@ -186,6 +198,7 @@ LanesLoop lanes_loop_for(fullres_detail::Kernel kernel, int& width) {
 namespace fullres_detail {
 
 bool kernel_available(Kernel kernel) {
+  if (!QWL_FULLRES_LANES && (kernel == Kernel::avx512 || kernel == Kernel::avx2)) return false;
   switch (kernel) {
     case Kernel::avx512:
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
@@ -358,10 +371,15 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
 void probe_near_functions(Kernel kernel, const float* x, int n, float* c, float* s, bool* ok,
                           double* e) {
   if (kernel == Kernel::automatic) kernel = fastest_kernel();
-  auto probe = kernel == Kernel::avx512 ? lanes_avx512::probe : lanes_avx2::probe;
   std::vector<double> cd(n), sd(n);
   std::vector<std::int64_t> okd(n);
+#if QWL_FULLRES_LANES
+  auto probe = kernel == Kernel::avx512 ? lanes_avx512::probe : lanes_avx2::probe;
   probe(x, n, cd.data(), sd.data(), okd.data(), e);
+#else
+  (void)x;
+  (void)e;
+#endif
   for (int k = 0; k < n; ++k) {
     c[k] = static_cast<float>(cd[k]);
     s[k] = static_cast<float>(sd[k]);
