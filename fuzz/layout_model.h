@@ -36,6 +36,7 @@ namespace detail {
 
 constexpr int kMaxWidth = 1000, kMaxExponent = 9, kMaxRepeat = 10000, kMaxColumn = 10000, kMaxDepth = 16;
 constexpr size_t kMaxFields = 100000;
+constexpr long kMaxSteps = 1000000;  // codes taken by one run of the passes
 
 struct Refused {};
 
@@ -192,6 +193,7 @@ class Flat {
     out_ = &out;
     col_ = 0;
     after_ = false;
+    steps_ = 0;
     for (size_t i = from; i < codes.size(); ++i) node(codes[i]);
   }
 
@@ -207,6 +209,7 @@ class Flat {
     out_->push_back(std::move(f));
   }
   void node(const Node& n) {
+    if (++steps_ > kMaxSteps) throw Refused{};
     switch (n.op) {
       case Node::Op::Lit: {
         Field f = fld(Kind::Lit);
@@ -264,6 +267,7 @@ class Flat {
   std::vector<Field>* out_ = nullptr;
   long long col_ = 0;
   bool after_ = false;
+  long steps_ = 0;  // codes taken in this run
 };
 
 }  // namespace detail

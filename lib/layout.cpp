@@ -19,13 +19,16 @@ namespace {
 // What the writer holds: field widths and decimal counts up to kMaxWidth,
 // exponents of 1 to kMaxExponent digits, repeat counts up to kMaxRepeat,
 // positions (nX, Tn) and line lengths up to kMaxColumn, groups nested up to
-// kMaxDepth, and at most kMaxFields fields once the groups are repeated out.
+// kMaxDepth, and at most kMaxFields fields once the groups are repeated out,
+// which takes at most kMaxSteps codes (groups of line ends and positions alone
+// could otherwise take 10000 to the power of their depth).
 constexpr int kMaxWidth = 1000;
 constexpr int kMaxExponent = 9;
 constexpr int kMaxRepeat = 10000;
 constexpr int kMaxColumn = 10000;
 constexpr int kMaxDepth = 16;
 constexpr size_t kMaxFields = 100000;
+constexpr long kMaxSteps = 1000000;
 
 [[noreturn]] void bad_layout(std::string_view notation, const char* why) {
   throw std::logic_error("layout \"" + std::string(notation) + "\": " + why);
@@ -93,6 +96,7 @@ class Flattener {
     out_ = &out;
     col_ = 0;
     after_text_ = false;
+    steps_ = 0;
     expand(from, to);
   }
   int scale = 0;  // the scale in force, carried from one run to the next
@@ -111,6 +115,7 @@ class Flattener {
   void expand(size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       const Code& c = codes_[i];
+      if (++steps_ > kMaxSteps) bad_layout(nt_, "too many codes once the groups are repeated out");
       switch (c.op) {
         case Op::Lit: {
           Field f{Kind::Lit};
@@ -182,6 +187,7 @@ class Flattener {
   std::vector<Field>* out_ = nullptr;
   long long col_ = 0;
   bool after_text_ = false;
+  long steps_ = 0;  // codes taken in this run
 };
 
 }  // namespace

@@ -284,11 +284,11 @@ TEST(Layout, RefusesWhatTheWriterCannotHold) {
   for (const std::string& bad : std::vector<std::string>{"E40.29E40", "ES12.3E10", "ES12.3E0", "99999999999X", "10001X", "T10001", "T99999999999",
         "10001(I1)", "0(I1)", "0I5", "10001I1", "I0", "F0.0", "ES1001.5", "F10.1001", "A1001", "2P, E10.3",
         "E5.0", "2(E5.0)", "1P, 2(E5.0, 0P)", "1P, 2(E9.0), 0P", "10000X, I1", "2(5000X), I1",
-        "11(10000(/))", deep}) {
+        "11(10000(/))", "10000(10000(1X)/)", "10000((P, 10000(1P, 1X), ////))", deep}) {
     EXPECT_THROW(Layout{bad}, std::logic_error) << bad;
   }
   // The limits themselves are held.
-  for (const char* good : {"9999X, I1", "T10000, I1", "10000(I1)", "1P, E9.0, P", "ES1000.990", "F1000.999", "A1000",
+  for (const char* good : {"9999X, I1", "T10000, I1", "10000(I1)", "9000(10(I1)/)", "100(5000(1X)/)", "1P, E9.0, P", "ES1000.990", "F1000.999", "A1000",
                            "ES23.10E9", "1P, E5.0", "1P, 2(E5.0)"}) {
     EXPECT_NO_THROW(Layout{good}) << good;
   }
