@@ -113,9 +113,10 @@ enum class ModelBuild { ok, rejected, bad_type_of_depth };
 // (dens_default, or the density routine), inverts 1/Q values above 1, and sets
 // dens_ref.  An invalid type_of_depth with a layered model writes its two
 // console lines, makes no point and returns bad_type_of_depth.  A depth that
-// goes back up or beyond float range (point_depths), or a density from the
-// density routine that is not above 0 within float range, gets the skip
-// report naming the file and the row's line, and rejected.
+// goes back up or beyond float range (point_depths), a velocity whose
+// slowness in ms/m no float holds, or a density from the density routine
+// that is not above 0 within float range, gets the skip report naming the
+// file and the row's line, and rejected.
 // Needs model_point_count(rows, constant_vel) <= MDEPTHS.
 ModelBuild build_model_points(std::string_view f_mdl, const ModelColumnSettings& s, const ModelRows& rows,
                               char constant_vel, piecewise_continuous_model& model, int& ndepths, int& nlayers,
