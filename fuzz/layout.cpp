@@ -326,6 +326,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string out;
   format_rec(out, *layout, std::span<const Item>(r.items));
+  // A record of megabytes (thousands of lines of literals and line ends) is
+  // written, but not checked field by field: that would take seconds.
+  if (out.size() > (std::size_t{1} << 20)) return 0;
 
   // The lines and their lengths.
   std::vector<std::string_view> lines;
