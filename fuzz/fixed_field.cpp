@@ -195,6 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto m = fuzz::model::prepare(notation);
   require(m.has_value(), "a layout accepted is one within the limits");
+  if (m->too_large) return 0;
 
   const bool eof_branch = choice & 1u;
   const bool first_line_only = choice & 2u;

@@ -313,22 +313,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     layout.emplace(notation);
   } catch (const std::logic_error&) {
-    require(!fuzz::model::prepare(notation), "a layout refused is one beyond the limits");
+    const auto refused = fuzz::model::prepare(notation);
+    require(!refused || refused->too_large, "a layout refused is one beyond the limits");
     return 0;
   }
   const auto m = fuzz::model::prepare(notation);
   require(m.has_value(), "a layout accepted is one within the limits");
+  if (m->too_large) return 0;
 
   Bytes in{rest};
   const size_t nitems = in.u8() % 41;
   Record r;
   model_record(*m, nitems, in, r);
 
+  // A record of megabytes (thousands of lines of literals and line ends) is
+  // neither written nor checked: a run of them would take seconds.
+  std::size_t expected_size = r.line_len.size();
+  for (const std::size_t len : r.line_len) expected_size += len;
+  if (expected_size > (std::size_t{1} << 20)) return 0;
+
   std::string out;
   format_rec(out, *layout, std::span<const Item>(r.items));
-  // A record of megabytes (thousands of lines of literals and line ends) is
-  // written, but not checked field by field: that would take seconds.
-  if (out.size() > (std::size_t{1} << 20)) return 0;
 
   // The lines and their lengths.
   std::vector<std::string_view> lines;

@@ -28,6 +28,9 @@ struct Model {
   std::vector<Field> again;  // each pass after codes ran out
   bool dollar = false;
   bool has_values = false;
+  // Within the limits as far as modelled, but with more than kMaxModelled
+  // fields: not modelled further (checking it would take the fuzzer seconds).
+  bool too_large = false;
 };
 
 inline bool is_value(Kind k) { return k != Kind::Lit && k != Kind::Slash; }
@@ -39,6 +42,8 @@ constexpr size_t kMaxFields = 100000;
 constexpr long kMaxSteps = 1000000;  // codes taken by one run of the passes
 
 struct Refused {};
+struct TooLarge {};
+constexpr size_t kMaxModelled = 20000;
 
 inline Field fld(Kind k) {
   Field f;
@@ -204,6 +209,7 @@ class Flat {
   }
   void add(Field f) {
     if (out_->size() == kMaxFields) throw Refused{};
+    if (out_->size() == kMaxModelled) throw TooLarge{};
     f.col = static_cast<int>(col_);
     f.after_text = after_;
     out_->push_back(std::move(f));
@@ -285,6 +291,10 @@ inline std::optional<Model> prepare(std::string_view notation) {
     return m;
   } catch (const detail::Refused&) {
     return std::nullopt;
+  } catch (const detail::TooLarge&) {
+    Model m;
+    m.too_large = true;
+    return m;
   }
 }
 
