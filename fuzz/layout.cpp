@@ -350,14 +350,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Every field not written over later holds its item's text.
+  // Which writes a later one on their line overlaps: the writes come line by
+  // line, so from the last back, with the columns taken on the current line.
+  std::vector<char> written_over(r.writes.size(), 0);
+  std::vector<char> taken;
+  for (size_t k = r.writes.size(); k-- > 0;) {
+    const Write& wr = r.writes[k];
+    if (k + 1 == r.writes.size() || r.writes[k + 1].line != wr.line) taken.assign(lines[wr.line].size() + 1, 0);
+    const size_t end = std::min<size_t>(wr.pos + wr.w, taken.size());
+    for (size_t c = wr.pos; c < end; ++c) {
+      if (taken[c]) written_over[k] = 1;
+      taken[c] = 1;
+    }
+  }
   bool numeric = true;  // all fields numbers that read back, none written over
   for (size_t k = 0; k < r.writes.size(); ++k) {
     const Write& wr = r.writes[k];
-    bool over = false;
-    for (size_t j = k + 1; j < r.writes.size() && !over; ++j) {
-      const Write& o = r.writes[j];
-      over = o.line == wr.line && o.w > 0 && o.pos < wr.pos + wr.w && wr.pos < o.pos + o.w;
-    }
+    const bool over = written_over[k] != 0;
     if (over) numeric = false;
     if (over) continue;
     const std::string_view text = lines[wr.line].substr(wr.pos, wr.w);
