@@ -101,9 +101,9 @@ constexpr const char* kOwn[] = {
 };
 static_assert(std::size(kOwn) == static_cast<std::size_t>(Program::tzsumm) + 1, "a sequence for every program");
 
-std::vector<Step> parse_own(const char* spec) {
+std::vector<Step> parse_own(const char* steps_text) {
   std::vector<Step> steps;
-  std::string_view s(spec);
+  std::string_view s(steps_text);
   while (!s.empty()) {
     const size_t end = s.find(' ');
     const std::string_view tok = s.substr(0, end);
@@ -120,7 +120,7 @@ std::vector<Step> parse_own(const char* spec) {
       case 'I': st.kind = k_input; st.width = width; break;
       case 'K': st.kind = k_keyword; st.width = width; break;
       case 'Y': st.kind = k_yes_no; break;
-      case 'N': st.kind = k_numbers; st.shape = spec + (arg.data() - spec); break;
+      case 'N': st.kind = k_numbers; st.shape = steps_text + (arg.data() - steps_text); break;
       case 'C': st.kind = k_comments; break;
       case 'G': st.kind = k_debug; break;
       case 'W': st.kind = k_open_planned; break;

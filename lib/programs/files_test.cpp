@@ -120,12 +120,12 @@ std::vector<Collision> collisions() {
        {{"p.ctl", control(fullresprep_entries("m.qwl", "p.ctl"))}, {"m.qwl", kInput}}, {}, 2,
        " Input error in file \"p.ctl\", line 6: " + kRefused + "\"p.ctl\", the control file\n", {}},
       {"greentrace: SMC file named like the spectrum file", GREENTRACE, "g.ctl",
-       {{"g.ctl", control(greentrace_entries("g.log", "spec.out", "spec.out"))}, {"spec.out", kInput}}, {"g.log"}, 2,
-       " Input error in file \"g.ctl\", line 8: " + kRefused + "\"spec.out\", the file named on line 6\n", {}},
+       {{"g.ctl", control(greentrace_entries("g.log", "spectrum.out", "spectrum.out"))}, {"spectrum.out", kInput}}, {"g.log"}, 2,
+       " Input error in file \"g.ctl\", line 8: " + kRefused + "\"spectrum.out\", the file named on line 6\n", {}},
       {"greentrace: log named like the spectrum file", GREENTRACE, "g.ctl",
-       {{"g.ctl", control(greentrace_entries("spec.out", "spec.out", "out.smc"))}, {"spec.out", kInput}},
+       {{"g.ctl", control(greentrace_entries("spectrum.out", "spectrum.out", "out.smc"))}, {"spectrum.out", kInput}},
        {"out.smc"}, 2,
-       " Input error in file \"g.ctl\", line 4: " + kRefused + "\"spec.out\", the file named on line 6\n", {}},
+       " Input error in file \"g.ctl\", line 4: " + kRefused + "\"spectrum.out\", the file named on line 6\n", {}},
       {"gainquot: table named like the denominator", GAINQUOT, "gq.ctl",
        {{"gq.ctl", control({"gq.log", "ref.qwl", "ref.qwl"}, {"n1.qwl", "STOP"})}, {"ref.qwl", kInput},
         {"n1.qwl", kInput}},
@@ -205,8 +205,8 @@ TEST(Collisions, AnEntryInputThatTheRunHasJustWrittenIsRefused) {
   const std::string refused = "expected an input file other than the outputs of the run, found ";
   const Case cases[] = {
       {"greentrace: spectrum named like the log", GREENTRACE,
-       control(greentrace_entries("spec.out", "spec.out", "out.smc")),
-       " Input error in file \"c.ctl\", line 6: " + refused + "\"spec.out\", which the run writes\n"},
+       control(greentrace_entries("spectrum.out", "spectrum.out", "out.smc")),
+       " Input error in file \"c.ctl\", line 6: " + refused + "\"spectrum.out\", which the run writes\n"},
       {"gainquot: denominator named like the table", GAINQUOT,
        control({"gq.log", "ref.qwl", "ref.qwl"}, {"n1.qwl", "STOP"}),
        " Input error in file \"c.ctl\", line 6: " + refused + "\"ref.qwl\", which the run writes\n"},
@@ -275,8 +275,8 @@ TEST(Writes, AFullDiskIsAnOutputError) {
        "", kFull, nullptr},
       {"greentrace's SMC file, written by the SMC writer", GREENTRACE,
        [](const TempDir& d) {
-         d.write("spec.out", spectrum());
-         d.write("c.ctl", control(greentrace_entries("g.log", "spec.out", "/dev/full")));
+         d.write("spectrum.out", spectrum());
+         d.write("c.ctl", control(greentrace_entries("g.log", "spectrum.out", "/dev/full")));
        },
        "", kFull, [](const TempDir& d) { EXPECT_EQ(d.lines("g.log").back(), "  For /dev/full, sps =   8.0000E+00"); }},
       {"the stepplot stand-in's layer plot file", STEPPLOT,
