@@ -221,26 +221,24 @@ void open_read(int lun, std::string_view name) {
   // device such as /dev/zero never ends.
   if (const char* what = not_a_regular_file(n)) input_error(n, 0, "a file to read", what);
   know_input(n, 0, "a file the run reads");
+  std::string data;
   if (g_memory_on) {
-    const std::string* data = memory_file(n);
-    if (!data) input_error(n, 0, "an existing file to read", "no such file");
-    auto u = std::make_unique<OpenFile>();
-    u->serial = ++g_opens;
-    u->name = n;
-    u->in = std::make_unique<FileSource>(n, *data);
-    g_units[static_cast<size_t>(lun)] = std::move(u);
-    return;
+    const std::string* held = memory_file(n);
+    if (!held) input_error(n, 0, "an existing file to read", "no such file");
+    data = *held;
+  } else {
+    std::ifstream f(n, std::ios::binary);
+    if (!f) {
+      input_error(n, 0, "an existing file to read", file_exists(n) ? "a file that cannot be read" : "no such file");
+    }
+    std::ostringstream s;
+    s << f.rdbuf();
+    data = std::move(s).str();
   }
-  std::ifstream f(n, std::ios::binary);
-  if (!f) {
-    input_error(n, 0, "an existing file to read", file_exists(n) ? "a file that cannot be read" : "no such file");
-  }
-  std::ostringstream s;
-  s << f.rdbuf();
   auto u = std::make_unique<OpenFile>();
   u->serial = ++g_opens;
   u->name = n;
-  u->in = std::make_unique<FileSource>(n, s.str());
+  u->in = std::make_unique<FileSource>(n, std::move(data));
   g_units[static_cast<size_t>(lun)] = std::move(u);
 }
 
@@ -258,21 +256,16 @@ void open_write(int lun, std::string_view name) {
   const std::string refusal = write_refusal(name);
   if (!refusal.empty()) input_error("", 0, OUTPUT_EXPECTED, "\"" + u->name + "\", " + refusal);
   errno = 0;
+  std::FILE* f = g_memory_on ? open_memstream(&u->memory, &u->memory_size) : std::fopen(u->name.c_str(), "wb");
+  if (!f) output_error(u->name, last_error());
   if (g_memory_on) {
-    std::FILE* f = open_memstream(&u->memory, &u->memory_size);
-    if (!f) output_error(u->name, last_error());
-    u->out = f;
     put_memory_file(name, "");
     u->id = memory_file_id(name);
-    if (u->id) note_open_output(*u->id, name);
-    g_units[static_cast<size_t>(lun)] = std::move(u);
-    return;
+  } else {
+    std::setvbuf(f, nullptr, _IOFBF, OUTPUT_BUFFER);
+    u->id = regular_file_id(fileno(f));
   }
-  std::FILE* f = std::fopen(u->name.c_str(), "wb");
-  if (!f) output_error(u->name, last_error());
-  std::setvbuf(f, nullptr, _IOFBF, OUTPUT_BUFFER);
   u->out = f;
-  u->id = regular_file_id(fileno(f));
   if (u->id) note_open_output(*u->id, name);
   g_units[static_cast<size_t>(lun)] = std::move(u);
 }
