@@ -280,8 +280,9 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
     L.cym = 0.5 * (1.0 - cdouble(CY));
     // The double value of a component of Q12 is a sum of two products of
     // CYM, cos or sin and e^expm, each rounded twice: a relative error of
-    // near_exp below 2^-49 and the roundings move it by less than 2^-47 of
-    // (|CYM.re| + |CYM.im|) e^expm.  The bound leaves a margin of 8.
+    // near_exp below 2^-45 and the roundings move it by less than 2^-47 of
+    // (|CYM.re| + |CYM.im|) e^expm, 1.25 2^-45 together.  The bound leaves
+    // a margin above 1.5.
     L.bound_p = (std::fabs(L.cyp.real()) + std::fabs(L.cyp.imag())) * 0x1p-44;
     L.bound_m = (std::fabs(L.cym.real()) + std::fabs(L.cym.imag())) * 0x1p-44;
   }

@@ -603,7 +603,7 @@ TEST(FullresAmpComputations, DISABLED_LoopOverFrequenciesGivesTheScalarLoopsBits
 
 // The loop's own cos, sin and exp.  cos and sin rounded to float must be the
 // library's float wherever the loop keeps them, and it must keep nearly all;
-// e^x must lie within 2^-49 of the library's, the bound that the loop's check
+// e^x must lie within 2^-45 of the library's, the bound that the loop's check
 // of Q12 and Q22 rests on.  Returns the number of values checked.
 struct NearCounts {
   long n = 0, kept = 0, cos_sin_differ = 0, exp_beyond = 0;
@@ -637,7 +637,7 @@ void check_near_functions(qwl::fullres_detail::Kernel kernel, const std::vector<
       const double want = std::exp(xd);
       const double rel = std::abs(e[k] - want) / want;
       counts.worst_exp = std::max(counts.worst_exp, rel);
-      if (!(rel <= 0x1p-49) && counts.exp_beyond++ < 5) {
+      if (!(rel <= 0x1p-45) && counts.exp_beyond++ < 5) {
         ADD_FAILURE() << "x = " << std::hexfloat << x[k] << ": e^x " << e[k] << " / " << want
                       << std::defaultfloat;
       }
