@@ -111,6 +111,47 @@ struct Waves {
 };
 
 
+// Where the response is taken: ii = 0 for the free surface, else the layer
+// ii (n = half-space) with its vertical slowness, and the receiver's
+// distance ds below the top of that layer.
+struct Receiver {
+  int ii = 0;
+  float ds = 0.0f;
+  cfloat xxx;
+};
+
+// The response at frequency k (entry k of the waves) from the waves at the
+// top of the half-space and at the top of the receiver's layer.
+inline cfloat response_one(const Receiver& rc, const Waves& bottom, const Waves& top, float w,
+                           int k) {
+  const cfloat An = bottom.a(k);
+  const float EXEn = static_cast<float>(bottom.exe[k]);
+  cfloat VV(0.0f, 0.0f);
+  if (rc.ii == 0) {
+    const float dexpp = static_cast<float>(0.0 - EXEn);
+    if (!(dexpp < CUTOFF)) {
+      VV = cfloat(cdouble(cfloat(1.0f, 0.0f)) / cdouble(An) * std::exp(static_cast<double>(dexpp)));
+    }
+  } else {
+    // CZ = I w ds; the factor e^dexpp is folded into both exponents, so
+    // that neither wave overflows on its own before the two are combined.
+    // Each wave is dropped only when its own factor, growth within layer ii
+    // included, falls below e^-50: near the bottom of a strongly attenuating
+    // layer dexpp alone lies far below the limit while the wave does not.
+    const cfloat Aii = top.a(k), Bii = top.b(k);
+    const float dexpp = static_cast<float>(top.exe[k] - EXEn);
+    const float czd = static_cast<float>(w * rc.ds);
+    const cdouble arg(-static_cast<double>(czd) * rc.xxx.imag(),
+                      static_cast<double>(czd) * rc.xxx.real());
+    cdouble up(0.0, 0.0), down(0.0, 0.0);
+    const double e = dexpp;
+    if (!(e + arg.real() < CUTOFF)) up = mul(cdouble(Aii), std::exp(arg + e));
+    if (!(e - arg.real() < CUTOFF)) down = mul(cdouble(Bii), std::exp(-arg + e));
+    VV = cfloat(0.5 * (up + down) / cdouble(An));
+  }
+  return VV;
+}
+
 // One layer as the lanes take it: the factors of LayerFactors, those of the
 // phase in float.
 struct Lanes {
@@ -167,13 +208,20 @@ inline bool all_lanes(vl a, vm b) {
 #pragma GCC pop_options
 #endif
 
-using LanesLoop = void (*)(const Lanes*, const LayerFactors*, int, int, const float*, int, Waves&,
-                           Waves&);
+// A build of the loop for one instruction set: its width, the loop through
+// the layers and the responses from the waves; nullptr for the scalar step.
+struct LanesBuild {
+  int width = 1;
+  void (*loop)(const Lanes*, const LayerFactors*, int, int, const float*, int, Waves&,
+               Waves&) = nullptr;
+  void (*responses)(const Receiver&, const Waves&, const Waves&, const float*, int,
+                    cfloat*) = nullptr;
+};
 
-// The build of the loop for `kernel`, or nullptr for the scalar step at
-// every frequency (without AVX2 and FMA the checked polynomials on two-wide
-// vectors are no faster).
-LanesLoop lanes_loop_for(fullres_detail::Kernel kernel, int& width) {
+// The build of the loop for `kernel`, or the scalar step at every frequency
+// (without AVX2 and FMA the checked polynomials on two-wide vectors are no
+// faster).
+LanesBuild lanes_build_for(fullres_detail::Kernel kernel) {
   using fullres_detail::Kernel;
   if (kernel == Kernel::automatic || !fullres_detail::kernel_available(kernel)) {
     kernel = fullres_detail::fastest_kernel();
@@ -181,15 +229,12 @@ LanesLoop lanes_loop_for(fullres_detail::Kernel kernel, int& width) {
   switch (kernel) {
 #if QWL_FULLRES_LANES
     case Kernel::avx512:
-      width = lanes_avx512::W;
-      return lanes_avx512::lanes_loop;
+      return {lanes_avx512::W, lanes_avx512::lanes_loop, lanes_avx512::responses};
     case Kernel::avx2:
-      width = lanes_avx2::W;
-      return lanes_avx2::lanes_loop;
+      return {lanes_avx2::W, lanes_avx2::lanes_loop, lanes_avx2::responses};
 #endif
     default:
-      width = 1;
-      return nullptr;
+      return {};
   }
 }
 
@@ -306,8 +351,8 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
   // A, B and EXE at the top of the half-space and of the receiver's layer,
   // at all frequencies, carried down layer by layer from the free surface
   // (A = B = 1, EXE = 0); frequency k is entry k - 1.
-  int width;
-  const LanesLoop lanes_loop = lanes_loop_for(kernel, width);
+  const LanesBuild build = lanes_build_for(kernel);
+  const int width = build.width;
   const double two_pi = 2.0 * static_cast<double>(pi);
   // w is padded to whole vectors with copies of its last entry.
   const int nfreq_padded = (nfreq + width - 1) / width * width;
@@ -317,7 +362,7 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
   // Each entry is written before it is read.
   const auto work = std::make_unique_for_overwrite<double[]>(10 * static_cast<size_t>(nfreq));
   Waves bottom(work.get(), nfreq), at_receiver(work.get() + 5 * nfreq, nfreq);
-  if (lanes_loop == nullptr) {
+  if (build.loop == nullptr) {
     // One frequency at a time through every layer.
     for (int k = 0; k < nfreq; ++k) {
       cfloat a(1.0f, 0.0f), b(1.0f, 0.0f);
@@ -335,37 +380,15 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
       lanes[i] = {L.h,           -L.xxx.imag(),  L.xxx.real(), L.cyp.real(), L.cyp.imag(),
                   L.cym.real(),  L.cym.imag(),   L.bound_p,    L.bound_m};
     }
-    lanes_loop(lanes.data(), layers.data(), nl, ii, w.data(), nfreq, bottom, at_receiver);
+    build.loop(lanes.data(), layers.data(), nl, ii, w.data(), nfreq, bottom, at_receiver);
   }
   const Waves& top_ii = ii == n ? bottom : at_receiver;
 
-  for (int k = 0; k < nfreq; ++k) {
-    const cfloat An = bottom.a(k);
-    const float EXEn = static_cast<float>(bottom.exe[k]);
-    cfloat VV(0.0f, 0.0f);
-    if (ii == 0) {
-      const float dexpp = static_cast<float>(0.0 - EXEn);
-      if (!(dexpp < CUTOFF)) {
-        VV = cfloat(cdouble(cfloat(1.0f, 0.0f)) / cdouble(An) * std::exp(static_cast<double>(dexpp)));
-      }
-    } else {
-      // CZ = I w ds; the factor e^dexpp is folded into both exponents, so
-      // that neither wave overflows on its own before the two are combined.
-      // Each wave is dropped only when its own factor, growth within layer ii
-      // included, falls below e^-50: near the bottom of a strongly attenuating
-      // layer dexpp alone lies far below the limit while the wave does not.
-      const cfloat Aii = top_ii.a(k), Bii = top_ii.b(k);
-      const float dexpp = static_cast<float>(top_ii.exe[k] - EXEn);
-      const float czd = static_cast<float>(w[k] * ds);
-      const cdouble arg(-static_cast<double>(czd) * XXX[ii].imag(),
-                        static_cast<double>(czd) * XXX[ii].real());
-      cdouble up(0.0, 0.0), down(0.0, 0.0);
-      const double e = dexpp;
-      if (!(e + arg.real() < CUTOFF)) up = mul(cdouble(Aii), std::exp(arg + e));
-      if (!(e - arg.real() < CUTOFF)) down = mul(cdouble(Bii), std::exp(-arg + e));
-      VV = cfloat(0.5 * (up + down) / cdouble(An));
-    }
-    CmplxAmp[k + 1] = VV;
+  const Receiver rc{ii, ds, ii == 0 ? cfloat() : XXX[ii]};
+  if (build.responses == nullptr) {
+    for (int k = 0; k < nfreq; ++k) CmplxAmp[k + 1] = response_one(rc, bottom, top_ii, w[k], k);
+  } else {
+    build.responses(rc, bottom, top_ii, w.data(), nfreq, CmplxAmp + 1);
   }
 }
 
@@ -386,6 +409,22 @@ void probe_near_functions(Kernel kernel, const float* x, int n, float* c, float*
     s[k] = static_cast<float>(sd[k]);
     ok[k] = okd[k] != 0;
   }
+}
+
+void probe_near_functions_at_doubles(Kernel kernel, const double* x, int n, double* c, double* s,
+                                     bool* ok, double* e) {
+  if (kernel == Kernel::automatic) kernel = fastest_kernel();
+  std::vector<std::int64_t> okd(n);
+#if QWL_FULLRES_LANES
+  auto probe = kernel == Kernel::avx512 ? lanes_avx512::probe_doubles : lanes_avx2::probe_doubles;
+  probe(x, n, c, s, okd.data(), e);
+#else
+  (void)x;
+  (void)c;
+  (void)s;
+  (void)e;
+#endif
+  for (int k = 0; k < n; ++k) ok[k] = okd[k] != 0;
 }
 
 }  // namespace fullres_detail

@@ -60,6 +60,12 @@ void FullresAmpComputationsWith(Kernel kernel, const float* z, const float* h, c
 void probe_near_functions(Kernel kernel, const float* x, int n, float* c, float* s, bool* ok,
                           double* e);
 
+// The same at the doubles x, as the responses at a buried receiver take them:
+// cos x, sin x and e^x unrounded; ok[k] is false where cos and sin are left
+// to the library.
+void probe_near_functions_at_doubles(Kernel kernel, const double* x, int n, double* c, double* s,
+                                     bool* ok, double* e);
+
 }  // namespace fullres_detail
 
 }  // namespace qwl

@@ -683,6 +683,62 @@ TEST(FullresAmpComputations, NearCosSinExpAgreeWithTheLibrary) {
   }
 }
 
+// At a buried receiver cos and sin are taken at doubles, products of two
+// floats, and e^x at sums of such a product and a float: there cos and sin
+// must lie within 2^-44 of the library's wherever they are kept, and e^x
+// within 2^-45 of it on [-50, 0], the bounds that the check of the response
+// rests on.  Doubles nearest multiples of pi/2 are among them.
+TEST(FullresAmpComputations, NearCosSinExpAtDoublesStayWithinTheirBounds) {
+  using qwl::fullres_detail::Kernel;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> mag(-40.0f, 21.0f), unit(0.0f, 1.0f);
+  std::vector<double> x;
+  for (int k = 0; k < 400000; ++k) {  // products of floats, |x| from 2^-40 to 2^21
+    const float a = std::exp2(0.5f * mag(rng)), b = std::exp2(0.5f * mag(rng));
+    const double v = static_cast<double>(a) * b;
+    x.push_back(unit(rng) < 0.5f ? v : -v);
+  }
+  for (int k = 1; k <= 700000; k = k * 5 / 4 + 1) {
+    const double m = k * PI / 2;
+    for (double v : {m, std::nextafter(m, 0.0), std::nextafter(m, 1e30)}) x.push_back(v);
+  }
+  for (int k = 0; k < 400000; ++k) {  // exponents in [-50, 0]
+    const double v = static_cast<double>(-50.0f * unit(rng)) +
+                     static_cast<double>(unit(rng)) * static_cast<double>(unit(rng));
+    if (v <= 0.0 && v >= -50.0) x.push_back(v);
+  }
+  x.insert(x.end(), {0.0, -0.0, 0x1p20, -0x1p20, -50.0, 0x1p-300});
+  const int n = static_cast<int>(x.size());
+  for (Kernel kernel : {Kernel::avx2, Kernel::avx512}) {
+    if (!qwl::fullres_detail::kernel_available(kernel)) continue;
+    std::vector<double> c(n), s(n), e(n);
+    std::vector<char> ok(n);
+    qwl::fullres_detail::probe_near_functions_at_doubles(
+        kernel, x.data(), n, c.data(), s.data(), reinterpret_cast<bool*>(ok.data()), e.data());
+    int beyond = 0;
+    long kept = 0;
+    for (int k = 0; k < n; ++k) {
+      if (ok[k]) {
+        ++kept;
+        const double dc = std::abs(c[k] - std::cos(x[k])), ds = std::abs(s[k] - std::sin(x[k]));
+        if (!(dc <= 0x1p-44 && ds <= 0x1p-44) && beyond++ < 5) {
+          ADD_FAILURE() << "x = " << std::hexfloat << x[k] << ": cos off by " << dc
+                        << ", sin off by " << ds << std::defaultfloat;
+        }
+      }
+      if (x[k] >= -50.0 && x[k] <= 0.0) {
+        const double want = std::exp(x[k]);
+        if (!(std::abs(e[k] - want) <= 0x1p-45 * want) && beyond++ < 5) {
+          ADD_FAILURE() << "x = " << std::hexfloat << x[k] << ": e^x " << e[k] << " / " << want
+                        << std::defaultfloat;
+        }
+      }
+    }
+    EXPECT_EQ(beyond, 0);
+    EXPECT_GT(kept, n * 9L / 10);
+  }
+}
+
 // Every float of |x| <= 2^21 for cos and sin, and of [-50, 0] for exp: run by
 // hand (--gtest_also_run_disabled_tests), about a minute per build.
 TEST(FullresAmpComputations, DISABLED_NearCosSinExpAgreeWithTheLibraryForEveryFloat) {
