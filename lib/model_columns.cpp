@@ -146,11 +146,11 @@ ModelBuild build_model_points(std::string_view f_mdl, const ModelColumnSettings&
   std::vector<float> dens(static_cast<size_t>(rows.nentries) + 1, 0.0f);
   // The slowness of every velocity, in ms/m as the tables give it, must be a
   // float: a velocity too small for that (a subnormal one) has no travel time.
-  const double slowness_num = units.compare(0, 3, "MPS") == 0 ? 1000.0 : 1.0;
+  const bool mps = units.compare(0, 3, "MPS") == 0;
   for (int r = 1; r <= rows.nentries; ++r) {
     const auto rr = static_cast<size_t>(r);
     if (!derived_value_ok(f_mdl, rows.line_in[rr], "a slowness (ms/m) of the velocity " + number_text(rows.vel_in[rr]),
-                          "row", r, static_cast<float>(slowness_num / rows.vel_in[rr]))) {
+                          "row", r, slowness_ms_per_m(rows.vel_in[rr], mps))) {
       return ModelBuild::rejected;
     }
     dens[rr] = fill_density(rows.dens_in[rr], rows.vel_in[rr], s, units);

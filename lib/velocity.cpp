@@ -74,6 +74,10 @@ void nhrpclss(float avgv, char& cls) {
   }
 }
 
+float slowness_ms_per_m(float vel, bool mps) {
+  return static_cast<float>((mps ? 1000.0 : 1.0) / vel);
+}
+
 float tt4vert(float z, const float* d2bot, const float* vel, int nlayers) {
   float t = 0.0f;
   for (int i = 1; i <= nlayers; ++i) {

@@ -24,6 +24,10 @@ float density(float vels, bool specify_dens_coeff, float dens_low, float vel_low
 // Site-class letter 'A' to 'E' from an average shear velocity in m/s.
 void nhrpclss(float avgv, char& cls);
 
+// The slowness of velocity `vel` in ms/m, as the tables give it: 1000 / vel
+// for m/s (`mps`), 1 / vel for km/s.
+float slowness_ms_per_m(float vel, bool mps);
+
 // Vertical travel time from d2bot[0] down to depth z through layers with
 // bottoms d2bot[1..nlayers] and velocities vel[1..nlayers]; the last layer
 // continues downwards.

@@ -108,7 +108,6 @@ void qwlcalc_row_cells(const QwlcalcValues& v, const qwl::piecewise_continuous_m
     row.filled[static_cast<size_t>(c)] = true;
   };
   const double to_other = v.mps ? 1.0 / 1000.0 : 1000.0;
-  const double slowness_num = v.mps ? 1000.0 : 1.0;  // ms/m in both units
   const float fmin = cvm.fmin4OrigModel;
   const auto k = static_cast<size_t>(i);
   if (i <= ndepths) {
@@ -119,7 +118,7 @@ void qwlcalc_row_cells(const QwlcalcValues& v, const qwl::piecewise_continuous_m
     put(4, model.qi[k]);
     put(21, f32(model.depth[k] * to_other));
     put(22, f32(vel * to_other));
-    put(23, f32(slowness_num / vel));
+    put(23, qwl::slowness_ms_per_m(vel, v.mps));
   }
   if (i <= cvm.nout) {
     const float freq = cvm.freq_out[k];
@@ -131,7 +130,7 @@ void qwlcalc_row_cells(const QwlcalcValues& v, const qwl::piecewise_continuous_m
     put(8, vel_layer);
     put(9, cvm.dens_layer[k]);
     put(10, cvm.qi_layer[k]);
-    const float slowness_layer = f32(slowness_num / vel_layer);
+    const float slowness_layer = qwl::slowness_ms_per_m(vel_layer, v.mps);
     put(11, slowness_layer);
     put(12, f32(static_cast<double>(cvm.tt2lyrbot[k]) - cvm.tt2lyrbot[k - 1]));
     put(13, cvm.avgvel2lyrbot[k]);
