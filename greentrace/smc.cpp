@@ -1,7 +1,6 @@
 #include "smc.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,13 +21,6 @@ std::string padded(const std::string& s) {
   std::string t = blank_text(SMC_TEXT_LENGTH);
   assign_text(t, s);
   return t;
-}
-
-// A real as a message shows it.
-std::string shown(float v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-  return text;
 }
 
 }  // namespace
@@ -172,13 +164,13 @@ void SMCRead(std::string& f_in, float tskip, float tlength, float* y, int mxpts,
   // 0 would make them negative, and a window of more samples than an integer
   // holds has no count.
   if (sps < 0.0f) {
-    input_error(name, rate_line, "a sample rate (real 2, columns 16-30) of 0 or more", shown(sps));
+    input_error(name, rate_line, "a sample rate (real 2, columns 16-30) of 0 or more", number_text(sps));
   }
   for (const float seconds : {tskip, tlength > 0.0f ? tlength : 0.0f}) {
     if (!(std::fabs(seconds * sps) < 2147483648.0f)) {
       input_error(name, rate_line,
                   "a window of at most 2147483647 samples at the sample rate (real 2, columns 16-30)",
-                  shown(seconds) + " s at " + shown(sps) + " samples a second");
+                  number_text(seconds) + " s at " + number_text(sps) + " samples a second");
     }
   }
   const long nskip = std::lround(static_cast<float>(tskip * sps));
